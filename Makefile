@@ -1,0 +1,33 @@
+# make run    builds and starts the editor
+# make test   builds and runs every test
+# make bench  runs the benchmarks; make fuzz runs the fuzz targets briefly
+SANITIZE ?=
+BUILD ?= $(if $(SANITIZE),build-sanitize,build)
+ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
+
+.PHONY: all deps build run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DSANITIZE=$(SANITIZE) > /dev/null
+	@cmake --build $(BUILD)
+
+run: build
+	@scripts/run-editor $(ARGS)
+
+test: build
+	@cd $(BUILD) && env $(ROOT_ENV) ctest --output-on-failure -j2
+
+bench: build
+	@scripts/run-benchmarks $(BUILD)
+
+fuzz:
+	@scripts/install-deps --fuzz
+	@scripts/run-fuzzers
+
+clean:
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,140 @@
+#include "textfile.h"
+
+#include "codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype n = bytes.size() / 2;
+    QString out(n, Qt::Uninitialized);
+    QChar *dst = out.data();
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned a = src[2 * i], b = src[2 * i + 1];
+        dst[i] = QChar(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
+    }
+    return out;
+}
+
+} // namespace
+
+TextFile::Content TextFile::decode(const QByteArray &bytes)
+{
+    Content content;
+    QString text;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        content.encoding = Encoding::Utf16LE;
+        text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        content.encoding = Encoding::Utf16BE;
+        text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
+    } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        content.encoding = Encoding::Utf8;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(QByteArrayView(bytes).sliced(3));
+    } else {
+        text = CodePage::decode(bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) {
+        text.truncate(nul);
+        content.cutAtNul = true;
+    }
+    content.lines = splitLines(text);
+    return content;
+}
+
+QStringList TextFile::splitLines(QStringView text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+TextFile::ReadResult TextFile::read(const QString &path)
+{
+    ReadResult result;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        result.error = QStringLiteral("It is a folder, not a file.");
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (!info.isFile()) {
+        result.error = QStringLiteral("It is not a regular file.");
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.content = decode(bytes);
+    result.ok = true;
+    return result;
+}
+
+QByteArray TextFile::encode(const QStringList &lines, Encoding encoding, bool *lossy)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 2;
+    QString text;
+    text.reserve(total);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    if (encoding == Encoding::Utf8) {
+        if (lossy)
+            *lossy = false;
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    }
+    return CodePage::encode(text, lossy);
+}
+
+bool TextFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool TextFile::write(const QString &path, const QStringList &lines, QString *error, Encoding encoding)
+{
+    return writeBytes(path, encode(lines, encoding), error);
+}
