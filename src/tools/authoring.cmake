@@ -1,0 +1,1 @@
+# snippets, texture names, multisell and their windows
