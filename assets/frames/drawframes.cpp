@@ -139,7 +139,7 @@ void drawTitleStrip(QPainter &p, const QRectF &r, const QString &title)
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor(0xE8, 0xDE, 0xC2));
-        p.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+        p.drawText(r.adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     }
 }
 

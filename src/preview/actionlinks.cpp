@@ -1,0 +1,96 @@
+#include "actionlinks.h"
+
+#include <QRegularExpression>
+
+namespace ActionLinks {
+
+namespace {
+
+const QLatin1StringView kTagOpen("<a href=\"");
+const QLatin1StringView kMarker("$$disp_info:%%[");
+const QLatin1StringView kMiddle("]%%\" action=\"");
+const QLatin1StringView kTokenPrefix("$$disp_info:link-");
+
+// The action X of a marked link whose marker ends at `from`: the transform
+// wrote X, "]%%\" action=\"" and X again up to the first "\">", or, when the
+// line had no "\">", an empty X. -1 when the text is not of that shape.
+qsizetype actionLength(const QString &html, qsizetype from)
+{
+    const QStringView view(html);
+    const qsizetype end = html.indexOf(QLatin1StringView("\">"), from);
+    if (end >= 0) {
+        const qsizetype restLength = end - from;
+        if (restLength >= kMiddle.size() && (restLength - kMiddle.size()) % 2 == 0) {
+            const qsizetype k = (restLength - kMiddle.size()) / 2;
+            if (view.mid(from + k, kMiddle.size()) == kMiddle &&
+                view.mid(from, k) == view.mid(from + k + kMiddle.size(), k))
+                return k;
+        }
+    }
+    if (view.mid(from).startsWith(kMiddle))
+        return 0;
+    return -1;
+}
+
+} // namespace
+
+TaggedPage tagPage(const QString &html, int generation)
+{
+    TaggedPage page;
+    page.html.reserve(html.size());
+    qsizetype copied = 0;
+    qsizetype at = html.indexOf(kTagOpen + kMarker);
+    while (at >= 0) {
+        const qsizetype hrefStart = at + kTagOpen.size();
+        const qsizetype actionStart = hrefStart + kMarker.size();
+        const qsizetype k = actionLength(html, actionStart);
+        if (k < 0) {
+            at = html.indexOf(kTagOpen + kMarker, actionStart);
+            continue;
+        }
+        const qsizetype hrefEnd = actionStart + k + 3; // behind "]%%"
+        page.html += QStringView(html).mid(copied, hrefStart - copied);
+        page.html += kTokenPrefix + QString::number(generation) + QLatin1Char('-') +
+                     QString::number(page.targets.size());
+        page.targets.append(html.mid(hrefStart, hrefEnd - hrefStart));
+        copied = hrefEnd;
+        at = html.indexOf(kTagOpen + kMarker, hrefEnd);
+    }
+    page.html += QStringView(html).mid(copied);
+    return page;
+}
+
+bool parseToken(const QUrl &url, int *generation, int *index)
+{
+    static const QRegularExpression token(QStringLiteral("\\$\\$disp_info:link-(\\d+)-(\\d+)$"));
+    const QRegularExpressionMatch m = token.match(url.toString());
+    if (!m.hasMatch())
+        return false;
+    bool ok1 = false, ok2 = false;
+    *generation = m.captured(1).toInt(&ok1);
+    *index = m.captured(2).toInt(&ok2);
+    return ok1 && ok2;
+}
+
+QString decodeTarget(const QUrl &url)
+{
+    // QUrl escapes the '%' of the browser's own escapes once more ("%2520"):
+    // undo QUrl's layer, then the browser's.
+    QByteArray bytes = url.toEncoded();
+    if (bytes.contains("%25"))
+        bytes = QByteArray::fromPercentEncoding(bytes);
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    const qsizetype at = text.indexOf(QLatin1StringView("$$dis"));
+    return at < 0 ? QString() : text.mid(at);
+}
+
+QString messageText(const QString &target)
+{
+    const qsizetype at = target.indexOf(QLatin1StringView("$$dis"));
+    QString s = at < 0 ? target : target.mid(at);
+    s.replace(kMarker, QLatin1StringView("\""));
+    s.replace(QLatin1StringView("]%%"), QLatin1StringView("\""));
+    return QStringLiteral("Selected link data:\n\r\n\r[ Action=") + s + QStringLiteral(" ]");
+}
+
+} // namespace ActionLinks

@@ -1,0 +1,145 @@
+#include "previewhost.h"
+
+#include "actionlinks.h"
+#include "pagelook.h"
+#include "previewprofile.h"
+
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace {
+int g_nextSerial = 0;
+const QString kMarkerWord = QStringLiteral("$$disp_info");
+} // namespace
+
+PreviewPage::PreviewPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host)
+{
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    // The look is applied as soon as the document is parsed, and once more
+    // when it has loaded (the host then reports the load as complete).
+    QWebEngineScript look;
+    look.setName(QStringLiteral("dravik-look"));
+    look.setSourceCode(pageLookScript());
+    look.setWorldId(QWebEngineScript::ApplicationWorld);
+    look.setInjectionPoint(QWebEngineScript::DocumentReady);
+    look.setRunsOnSubFrames(false);
+    scripts().insert(look);
+}
+
+bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(type);
+    if (!isMainFrame)
+        return !url.toString().contains(kMarkerWord);
+    return m_host->navigationRequested(url);
+}
+
+PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g_nextSerial)
+{
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setPage(new PreviewPage(this));
+    connect(page(), &QWebEnginePage::loadFinished, this, &PreviewHost::onLoadFinished);
+    load(QUrl(QStringLiteral("about:blank")));
+}
+
+PreviewHost::~PreviewHost()
+{
+    if (!m_pageKey.isEmpty())
+        PreviewProfile::dropPage(m_pageKey);
+}
+
+void PreviewHost::registerSchemes()
+{
+    PreviewProfile::registerSchemes();
+}
+
+void PreviewHost::SetHtml(const QString &html)
+{
+    m_html = html;
+    ++m_generation;
+    ActionLinks::TaggedPage tagged = ActionLinks::tagPage(html, m_generation);
+    m_targets = std::move(tagged.targets);
+    const QString key = QStringLiteral("%1/%2.htm").arg(m_serial).arg(m_generation);
+    const QUrl url = PreviewProfile::putPage(key, tagged.html.toUtf8());
+    if (!m_pageKey.isEmpty())
+        PreviewProfile::dropPage(m_pageKey);
+    m_pageKey = key;
+    load(url);
+}
+
+bool PreviewHost::navigationRequested(const QUrl &url)
+{
+    if (!url.toString().contains(kMarkerWord) && !QString::fromUtf8(url.toEncoded()).contains(kMarkerWord))
+        return true;
+    QString target;
+    int generation = 0, index = 0;
+    if (ActionLinks::parseToken(url, &generation, &index) && generation == m_generation && index >= 0 &&
+        index < m_targets.size())
+        target = m_targets.at(index);
+    else
+        target = ActionLinks::decodeTarget(url);
+    const QString message = ActionLinks::messageText(target);
+    // The box is shown once the browser has been told to stay on the page.
+    QPointer<PreviewHost> self(this);
+    QTimer::singleShot(0, this, [self, message] {
+        if (!self)
+            return;
+        Q_EMIT self->actionClicked(message);
+        if (self->m_showMessages)
+            QMessageBox::information(self->window(), QStringLiteral("Action clicked"), message);
+    });
+    return false;
+}
+
+void PreviewHost::onLoadFinished(bool ok)
+{
+    Q_UNUSED(ok);
+    // Pages are loaded from memory; going back to an earlier one is not
+    // possible, so no history is kept.
+    page()->history()->clear();
+    QPointer<PreviewHost> self(this);
+    page()->runJavaScript(pageLookScript(), QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
+        if (self)
+            Q_EMIT self->documentComplete(self);
+    });
+}
+
+bool PreviewHost::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+        watchChild(static_cast<QChildEvent *>(event)->child());
+    return QWebEngineView::event(event);
+}
+
+void PreviewHost::watchChild(QObject *child)
+{
+    if (child && child->isWidgetType()) {
+        child->removeEventFilter(this);
+        child->installEventFilter(this);
+    }
+}
+
+bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true; // no right clicks reach the page: no context menu
+        break;
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}

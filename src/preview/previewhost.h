@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+class PreviewHost;
+
+// The page of a preview host: lets the host see every navigation first.
+class PreviewPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit PreviewPage(PreviewHost *host);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    PreviewHost *m_host;
+};
+
+// A browser that shows a preview page: opens about:blank when created, loads
+// pages from memory (any size), gives every loaded page the client's look,
+// shows the action of a clicked action link instead of following it, and
+// never shows a context menu. The owner sets the objectName.
+class PreviewHost : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit PreviewHost(QWidget *parent = nullptr);
+    ~PreviewHost() override;
+
+    // Registers the preview URL scheme; main() calls it before it creates the
+    // QApplication.
+    static void registerSchemes();
+
+    // Replaces the page by html (the transform's output), from memory.
+    void SetHtml(const QString &html);
+
+    // The page last given to SetHtml.
+    QString html() const { return m_html; }
+
+    // Whether a click on a marked link shows the "Action clicked" box (on by
+    // default; actionClicked is emitted either way).
+    void setShowsActionMessages(bool on) { m_showMessages = on; }
+
+Q_SIGNALS:
+    // The page finished loading and has the client's look.
+    void documentComplete(PreviewHost *host);
+    // A marked link was clicked; message is the text of the box.
+    void actionClicked(const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    friend class PreviewPage;
+    bool navigationRequested(const QUrl &url);
+    void onLoadFinished(bool ok);
+    void watchChild(QObject *child);
+
+    QString m_html;
+    QStringList m_targets; // marked hrefs of the page, by token number
+    QString m_pageKey;
+    int m_generation = 0;
+    int m_serial = 0;
+    bool m_showMessages = true;
+};

@@ -1,0 +1,187 @@
+#include "previewprofile.h"
+
+#include "common/programfolder.h"
+#include "imgpath.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace PreviewProfile {
+
+namespace {
+
+const QLatin1StringView kHost("preview");
+const QLatin1StringView kPagePrefix("/~page/");
+const QLatin1StringView kFontPrefix("/~font/");
+
+// The client draws its pages in Tahoma. Where fontconfig does not know it,
+// the pages get it from a copy that a package installed (Debian's fonts-wine).
+QString fontFile(const QString &name)
+{
+    if (name != QLatin1StringView("tahoma.ttf") && name != QLatin1StringView("tahomabd.ttf"))
+        return QString();
+    for (const char *dir : {"/usr/share/wine/fonts/", "/usr/share/fonts/truetype/wine/"}) {
+        const QString path = QLatin1StringView(dir) + name;
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+// Answers the preview scheme: the pages from memory, and the pictures of the
+// img folder; nothing else.
+class SchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    QHash<QString, QByteArray> pages;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        if (job->requestMethod() != "GET" || url.host() != kHost) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QString path = url.path(QUrl::FullyDecoded);
+        if (path.startsWith(kPagePrefix)) {
+            const auto it = pages.constFind(path.mid(kPagePrefix.size()));
+            if (it == pages.constEnd()) {
+                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            auto *buffer = new QBuffer(job);
+            buffer->setData(*it);
+            buffer->open(QIODevice::ReadOnly);
+            job->reply("text/html;charset=utf-8", buffer);
+            return;
+        }
+        if (path.startsWith(kFontPrefix)) {
+            replyWithFile(job, fontFile(path.mid(kFontPrefix.size())), "font/ttf");
+            return;
+        }
+        const QString file = resolvePreviewPicture(path, ProgramFolder::path());
+        replyWithFile(job, file, mimeFor(file));
+    }
+
+private:
+    static void replyWithFile(QWebEngineUrlRequestJob *job, const QString &file, const QByteArray &mime)
+    {
+        if (file.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *device = new QFile(file, job);
+        if (!device->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(mime, device);
+    }
+
+    static QByteArray mimeFor(const QString &file)
+    {
+        const QString lower = file.toLower();
+        if (lower.endsWith(QLatin1StringView(".jpg")) || lower.endsWith(QLatin1StringView(".jpeg")))
+            return "image/jpeg";
+        if (lower.endsWith(QLatin1StringView(".gif")))
+            return "image/gif";
+        if (lower.endsWith(QLatin1StringView(".bmp")))
+            return "image/bmp";
+        return "image/png";
+    }
+};
+
+// Lets through the preview scheme and about:/data: addresses; of everything
+// else only a link that the user clicked in the page itself.
+class Interceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme == QLatin1StringView(kScheme) || scheme == QLatin1StringView("about") ||
+            scheme == QLatin1StringView("data"))
+            return;
+        const bool clickedLink = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+                                 info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeLink;
+        if (!clickedLink)
+            info.block(true);
+    }
+};
+
+struct Profile {
+    QWebEngineProfile *profile = nullptr;
+    SchemeHandler *handler = nullptr;
+};
+
+Profile &instance()
+{
+    static Profile p;
+    if (!p.profile) {
+        p.profile = new QWebEngineProfile(qApp); // no storage name: kept in memory only
+        p.handler = new SchemeHandler(p.profile);
+        p.profile->installUrlSchemeHandler(kScheme, p.handler);
+        p.profile->setUrlRequestInterceptor(new Interceptor(p.profile));
+        p.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        p.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings *s = p.profile->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    }
+    return p;
+}
+
+} // namespace
+
+void registerSchemes()
+{
+    if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme)
+        return;
+    QWebEngineUrlScheme scheme(kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                    QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QWebEngineProfile *profile()
+{
+    return instance().profile;
+}
+
+QUrl putPage(const QString &key, const QByteArray &utf8Html)
+{
+    instance().handler->pages.insert(key, utf8Html);
+    QUrl url;
+    url.setScheme(QLatin1StringView(kScheme));
+    url.setHost(kHost);
+    url.setPath(kPagePrefix + key);
+    return url;
+}
+
+void dropPage(const QString &key)
+{
+    if (instance().profile)
+        instance().handler->pages.remove(key);
+}
+
+} // namespace PreviewProfile
