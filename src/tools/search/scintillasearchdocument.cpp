@@ -1,0 +1,144 @@
+#include "scintillasearchdocument.h"
+
+#include <Qsci/qsciscintilla.h>
+
+ScintillaSearchDocument::ScintillaSearchDocument(QsciScintilla *editor) : m_editor(editor) {}
+
+long ScintillaSearchDocument::send(unsigned int msg, unsigned long wParam, long lParam) const
+{
+    return m_editor->SendScintilla(msg, wParam, lParam);
+}
+
+QString ScintillaSearchDocument::decode(const QByteArray &bytes) const
+{
+    return m_editor->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray ScintillaSearchDocument::encode(const QString &text) const
+{
+    return m_editor->isUtf8() ? text.toUtf8() : text.toLatin1();
+}
+
+int ScintillaSearchDocument::lineCount() const
+{
+    return int(send(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+QString ScintillaSearchDocument::lineText(int line) const
+{
+    const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    QByteArray bytes(end - start, Qt::Uninitialized);
+    if (end > start)
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
+    QString text = decode(bytes);
+    m_line = line;
+    m_units = text.size();
+    m_bytes = bytes.size();
+    return text;
+}
+
+long ScintillaSearchDocument::positionOf(int line, int column) const
+{
+    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    if (!m_editor->isUtf8() || (line == m_line && m_units == m_bytes))
+        return lineStart + column;
+    return send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, column);
+}
+
+TextPos ScintillaSearchDocument::textPosOf(long position) const
+{
+    const int line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const int column = m_editor->isUtf8()
+                           ? int(send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, position))
+                           : int(position - lineStart);
+    return TextPos{line, column};
+}
+
+SearchSelection ScintillaSearchDocument::selection() const
+{
+    SearchSelection sel;
+    if (send(QsciScintillaBase::SCI_SELECTIONISRECTANGLE)) {
+        const long anchor = send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONANCHOR);
+        const long caret = send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONCARET);
+        const int anchorCol = int(send(QsciScintillaBase::SCI_GETCOLUMN, anchor) +
+                                  send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE));
+        const int caretCol = int(send(QsciScintillaBase::SCI_GETCOLUMN, caret) +
+                                 send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE));
+        const TextPos a = textPosOf(anchor);
+        const TextPos c = textPosOf(caret);
+        sel.mode = SearchSelection::Mode::Column;
+        sel.leftColumn = qMin(anchorCol, caretCol);
+        sel.rightColumn = qMax(anchorCol, caretCol);
+        sel.start = TextPos{qMin(a.line, c.line), sel.leftColumn};
+        sel.end = TextPos{qMax(a.line, c.line), sel.rightColumn};
+        return sel;
+    }
+    if (send(QsciScintillaBase::SCI_GETSELECTIONMODE) == QsciScintillaBase::SC_SEL_LINES)
+        sel.mode = SearchSelection::Mode::Lines;
+    sel.start = textPosOf(send(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    sel.end = textPosOf(send(QsciScintillaBase::SCI_GETSELECTIONEND));
+    return sel;
+}
+
+int ScintillaSearchDocument::indexForDisplayColumn(int line, int column) const
+{
+    const long pos = send(QsciScintillaBase::SCI_FINDCOLUMN, line, column);
+    return textPosOf(pos).column;
+}
+
+void ScintillaSearchDocument::showOccurrence(int line, int start, int end, bool caretAtEnd)
+{
+    const long s = positionOf(line, start);
+    const long e = positionOf(line, end);
+    send(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
+    const long displayLine = send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = send(QsciScintillaBase::SCI_LINESONSCREEN);
+    if (displayLine < first || displayLine >= first + onScreen)
+        send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, qMax(0L, displayLine - onScreen / 2));
+    if (caretAtEnd)
+        send(QsciScintillaBase::SCI_SETSEL, s, e);
+    else
+        send(QsciScintillaBase::SCI_SETSEL, e, s);
+}
+
+void ScintillaSearchDocument::replaceText(int line, int start, int end, const QString &text)
+{
+    const long s = positionOf(line, start);
+    const long e = positionOf(line, end);
+    const QByteArray bytes = encode(text);
+    send(QsciScintillaBase::SCI_SETTARGETRANGE, s, e);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    if (line == m_line) {
+        m_units += text.size() - (end - start);
+        m_bytes += bytes.size() - (e - s);
+    }
+    m_changed = true;
+}
+
+void ScintillaSearchDocument::setCaret(int line, int column)
+{
+    send(QsciScintillaBase::SCI_GOTOPOS, positionOf(line, column));
+}
+
+void ScintillaSearchDocument::beginUndoAction()
+{
+    if (m_undoDepth++ == 0) {
+        m_changed = false;
+        m_wasBlocked = m_editor->blockSignals(true);
+    }
+    send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+void ScintillaSearchDocument::endUndoAction()
+{
+    send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    if (--m_undoDepth == 0) {
+        m_editor->blockSignals(m_wasBlocked);
+        if (m_changed && !m_wasBlocked)
+            Q_EMIT m_editor->textChanged();
+        m_changed = false;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "searchdocument.h"
+
+#include <QByteArray>
+
+class QsciScintilla;
+
+// The search engine's view of a QsciScintilla: lines as QStrings, columns as
+// QString indexes, turned into the control's byte positions. Replacements go
+// straight to the control's target range. Inside an undo action the editor's
+// signals are held back, and one textChanged() follows when it ends, so that
+// a long replace-all reaches the main window as one change.
+class ScintillaSearchDocument : public SearchDocument
+{
+public:
+    explicit ScintillaSearchDocument(QsciScintilla *editor);
+
+    int lineCount() const override;
+    QString lineText(int line) const override;
+    SearchSelection selection() const override;
+    int indexForDisplayColumn(int line, int column) const override;
+    void showOccurrence(int line, int start, int end, bool caretAtEnd) override;
+    void replaceText(int line, int start, int end, const QString &text) override;
+    void setCaret(int line, int column) override;
+    void beginUndoAction() override;
+    void endUndoAction() override;
+
+    // The control's position of (line, column), and back.
+    long positionOf(int line, int column) const;
+    TextPos textPosOf(long position) const;
+
+private:
+    QString decode(const QByteArray &bytes) const;
+    QByteArray encode(const QString &text) const;
+    long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+
+    QsciScintilla *m_editor;
+    // The line last read, so that columns of an all-ASCII line map to
+    // positions without walking the line.
+    mutable int m_line = -1;
+    mutable qsizetype m_units = 0;
+    mutable qsizetype m_bytes = 0;
+    int m_undoDepth = 0;
+    bool m_wasBlocked = false;
+    bool m_changed = false;
+};

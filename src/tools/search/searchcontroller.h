@@ -1,0 +1,53 @@
+#pragma once
+
+#include "scintillasearchdocument.h"
+#include "searchsettings.h"
+#include "searchtypes.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QsciScintilla;
+class QWidget;
+class TConfirmReplaceDialog;
+
+// Search and replace for the main window's code editor: the Find, Find next,
+// Find previous and Replace commands, the dialogs they open, the confirmation
+// of each replacement, and the search settings of this run.
+class SearchController : public QObject
+{
+    Q_OBJECT
+
+public:
+    SearchController(QsciScintilla *editor, QWidget *mainWindow, QObject *parent = nullptr);
+    ~SearchController() override;
+
+    // Opens the search (or replace) dialog and, on OK with a search text,
+    // searches; only this first search after a dialog may cover the whole
+    // document, later ones start at the caret.
+    void OpenSearchDialog(bool replace);
+    // Searches with the current settings. Nothing found: a beep, the message
+    // "Finished searching through document." and a collapsed selection.
+    void RunSearch(bool replace, bool backwards);
+    // Asks whether to replace the occurrence at (line, column), both 0-based,
+    // with the confirmation dialog placed beside it.
+    ReplaceAnswer SynEdit1ReplaceText(const QString &search, const QString &replace, int line, int column);
+
+    SearchSettings &settings() { return m_settings; }
+    const SearchSettings &settings() const { return m_settings; }
+    bool searchFromCaret() const { return fSearchFromCaret; }
+
+public Q_SLOTS:
+    void actSearchExecute() { OpenSearchDialog(false); }       // "Find..." F7
+    void actSearchNextExecute() { RunSearch(false, false); }   // "Find next" F3
+    void actSearchPrevExecute() { RunSearch(false, true); }    // "Find previous" Shift+F3
+    void actSearchReplaceExecute() { OpenSearchDialog(true); } // "Replace..." F6
+
+private:
+    QsciScintilla *m_editor;
+    QWidget *m_mainWindow;
+    ScintillaSearchDocument m_document;
+    SearchSettings m_settings;
+    bool fSearchFromCaret = false;
+    QPointer<TConfirmReplaceDialog> m_confirm;
+};

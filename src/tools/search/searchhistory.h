@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The remembered search and replacement texts.
+//
+// A dialog's list holds the texts most recent first, without two entries that
+// differ only in letter case. When a dialog opens, its list is this run's
+// in-memory history (at most 10 entries, most recent first) followed by the
+// entries of the history file that are not already in it; so texts survive
+// from run to run, and what was used in this run comes first. The history file
+// is written with the whole list.
+namespace SearchHistory {
+
+constexpr int kMemoryLimit = 10;
+
+inline QString fileSearch()
+{
+    return QStringLiteral("search.history");
+}
+inline QString fileReplaceSearch()
+{
+    return QStringLiteral("rsearch.history");
+}
+inline QString fileReplaceText()
+{
+    return QStringLiteral("rtext.history");
+}
+
+// memory first, then the file's entries; empty entries and entries equal to an
+// earlier one ignoring case are dropped.
+QStringList Combine(const QStringList &memory, const QStringList &file);
+
+// A confirmed text becomes the first entry; an entry equal to it ignoring case
+// goes. An empty text changes nothing.
+QStringList Add(const QStringList &entries, const QString &text);
+
+// The in-memory form: the first 10 entries joined by CR LF (none after the
+// last); and back.
+QString ToMemory(const QStringList &entries);
+QStringList FromMemory(const QString &memory);
+
+// Reads a history file of the data folder; a missing file gives no entries.
+QStringList Load(const QString &dataFolder, const QString &fileName);
+// Writes the whole list, creating the data folder when it is missing. False
+// with *error set when it could not be written.
+bool Save(const QString &dataFolder, const QString &fileName, const QStringList &entries, QString *error);
+
+} // namespace SearchHistory

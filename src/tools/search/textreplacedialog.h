@@ -1,0 +1,28 @@
+#pragma once
+
+#include "textsearchdialog.h"
+
+// "Replace text": the search dialog with a replacement text and its own
+// remembered entries. Its search list comes from the replace dialog's own
+// history file when there is one, else from the search dialog's; closing it
+// writes the search list to both files and the replacement list to its file.
+class TTextReplaceDialog : public TTextSearchDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TTextReplaceDialog(QWidget *mainWindow);
+
+    QString ReplaceText() const;
+    void setReplaceText(const QString &text);
+    QString ReplaceTextHistory() const;
+    void setReplaceTextHistory(const QString &history);
+    QStringList replaceEntries() const;
+    void setReplaceEntries(const QStringList &entries);
+
+protected:
+    void closeStep(bool accepted) override;
+
+private:
+    QComboBox *cbReplaceText;
+};

@@ -1,0 +1,7 @@
+#include <QtTest>
+class TestSearchUi : public QObject
+{
+    Q_OBJECT
+};
+QTEST_MAIN(TestSearchUi)
+#include "tst_searchui.moc"
