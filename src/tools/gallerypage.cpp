@@ -1,0 +1,428 @@
+#include "gallerypage.h"
+
+#include "casefoldedpath.h"
+#include "common/programfolder.h"
+#include "thumbnailmodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+QString name(GalleryPage::Kind kind, const char *library, const char *custom)
+{
+    return QString::fromLatin1(kind == GalleryPage::Kind::Library ? library : custom);
+}
+
+QLabel *heading(const QString &text, int pointDelta = 0)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointDelta)
+        font.setPointSize(font.pointSize() + pointDelta);
+    label->setFont(font);
+    return label;
+}
+
+QStringList libraryEntries()
+{
+    return {rootLibraryName(),      QStringLiteral("Crests"),   QStringLiteral("icon"),
+            QStringLiteral("L2UI"), QStringLiteral("L2UI_CH3"), QStringLiteral("L2UI_CT1"),
+            QStringLiteral("sek")};
+}
+
+// The thumbnail view selects the thumbnail under the mouse before its
+// context menu opens.
+class ThumbnailView : public QListView
+{
+public:
+    std::function<void(const QPoint &)> onContextMenu;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const QModelIndex index = indexAt(event->pos());
+        if (index.isValid())
+            setCurrentIndex(index);
+        if (onContextMenu)
+            onContextMenu(event->globalPos());
+    }
+};
+} // namespace
+
+GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
+{
+    const bool custom = kind == Kind::Custom;
+    m_model = new ThumbnailModel(this);
+
+    auto *view = new ThumbnailView;
+    view->onContextMenu = [this](const QPoint &pos) { Q_EMIT contextMenuRequested(pos); };
+    m_view = view;
+    m_view->setObjectName(name(kind, "JvImagesViewer1", "JvImagesViewer2"));
+    m_view->setViewMode(QListView::IconMode);
+    m_view->setMovement(QListView::Static);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setUniformItemSizes(true);
+    m_view->setGridSize(QSize(ThumbnailModel::kCellSize, ThumbnailModel::kCellSize));
+    m_view->setIconSize(QSize(ThumbnailModel::kCellSize - 6, ThumbnailModel::kCellSize - 6));
+    m_view->setSpacing(0);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setModel(m_model);
+    m_view->setMinimumSize(300, 200);
+    connect(m_view, &QListView::doubleClicked, this,
+            [this](const QModelIndex &) { Q_EMIT insertRequested(); });
+    connect(m_model, &ThumbnailModel::loadFinished, this, &GalleryPage::loadEnd);
+
+    m_find = new QComboBox;
+    m_find->setObjectName(name(kind, "JvComboBox5", "JvComboBox6"));
+    m_find->setEditable(true);
+    m_find->setInsertPolicy(QComboBox::NoInsert);
+    m_find->lineEdit()->setPlaceholderText(QStringLiteral("(enter name to find...)"));
+    m_find->setMaxVisibleItems(20);
+    connect(m_find, &QComboBox::activated, this, [this](int row) { findChosen(m_find->itemText(row)); });
+    connect(m_find->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { findChosen(m_find->currentText()); });
+
+    m_library = new QComboBox;
+    m_library->setObjectName(name(kind, "JvComboBox1", "JvComboBox3"));
+    m_library->setEditable(true);
+    m_library->setInsertPolicy(QComboBox::NoInsert);
+    m_library->addItems(libraryEntries());
+    m_library->setMinimumWidth(180);
+
+    // The client's empty NPC chat window with the preview inside it.
+    m_chatWindow = new QLabel;
+    m_chatWindow->setObjectName(name(kind, "JvImage2", "JvImage4"));
+    m_chatWindow->setFixedSize(358, 451);
+    m_chatWindow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QPixmap frame(ProgramFolder::path() + QStringLiteral("frames/npcchat.png"));
+    if (!frame.isNull())
+        m_chatWindow->setPixmap(frame);
+    m_preview = new QLabel(m_chatWindow);
+    m_preview->setObjectName(name(kind, "JvImage1", "JvImage3"));
+    m_preview->setGeometry(31, 58, 297, 360);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setToolTip(QStringLiteral("(Image preview)"));
+    m_preview->hide();
+
+    m_customSize = new QCheckBox(QStringLiteral("Apply custom width/height"));
+    m_customSize->setObjectName(name(kind, "JvCheckBox1", "JvCheckBox5"));
+    m_width = new QSpinBox;
+    m_width->setObjectName(name(kind, "JvSpinEdit1", "JvSpinEdit3"));
+    m_height = new QSpinBox;
+    m_height->setObjectName(name(kind, "JvSpinEdit2", "JvSpinEdit4"));
+    for (QSpinBox *spin : {m_width, m_height}) {
+        spin->setRange(0, 99999);
+        spin->setEnabled(false);
+        spin->setMinimumWidth(64);
+    }
+    connect(m_customSize, &QCheckBox::toggled, this, [this](bool on) {
+        m_width->setEnabled(on);
+        m_height->setEnabled(on);
+    });
+    m_center = new QCheckBox(QStringLiteral("<center> image"));
+    m_center->setObjectName(name(kind, "JvCheckBox2", "JvCheckBox6"));
+    m_appendEnd = new QCheckBox(QStringLiteral("Insert at the end:"));
+    m_appendEnd->setObjectName(name(kind, "JvCheckBox4", "JvCheckBox8"));
+    m_endText = new QComboBox;
+    m_endText->setObjectName(name(kind, "JvComboBox2", "JvComboBox4"));
+    m_endText->addItems(
+        {QStringLiteral("<br1>"), QStringLiteral("<br>"), QStringLiteral("</td>"), QStringLiteral("</a>")});
+    m_endText->setCurrentIndex(-1);
+    m_endText->setEnabled(false);
+    m_endText->setMinimumWidth(80);
+    m_nextLine = new QCheckBox(QStringLiteral("Move cursor to next line (editor)"));
+    m_nextLine->setObjectName(name(kind, "JvCheckBox3", "JvCheckBox7"));
+    m_nextLine->setChecked(true);
+
+    // Left: texts, find list, thumbnails and options.
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(heading(custom ? QStringLiteral("Inserting images from gallery/custom collection")
+                                   : QStringLiteral("Inserting image (raw)"),
+                            2));
+    auto *about = new QLabel(
+        custom ? QStringLiteral(
+                     "Browse a folder of your own, for example textures extracted from your game client, "
+                     "and insert its pictures. The library text is used as the texture package.")
+               : QStringLiteral(
+                     "This is the Image tool. You can use it to insert any image available, into your "
+                     "document. Use Galleries to make your own galleries."));
+    about->setWordWrap(true);
+    left->addWidget(about);
+    if (custom) {
+        auto *folderRow = new QHBoxLayout;
+        folderRow->addWidget(heading(QStringLiteral("Folder")));
+        m_folderEdit = new QLineEdit;
+        m_folderEdit->setObjectName(QStringLiteral("CustomFolderEdit"));
+        folderRow->addWidget(m_folderEdit, 1);
+        auto *browse = new QPushButton(QStringLiteral("Browse..."));
+        browse->setObjectName(QStringLiteral("CustomFolderBrowse"));
+        folderRow->addWidget(browse);
+        left->addLayout(folderRow);
+        connect(browse, &QPushButton::clicked, this, &GalleryPage::chooseFolder);
+        connect(m_folderEdit, &QLineEdit::returnPressed, this,
+                [this] { setCustomFolder(m_folderEdit->text()); });
+    }
+    auto *findRow = new QHBoxLayout;
+    findRow->addWidget(heading(QStringLiteral("Find & filtering")));
+    findRow->addWidget(m_find, 1);
+    left->addLayout(findRow);
+    left->addWidget(m_view, 1);
+
+    auto *options = new QGridLayout;
+    options->setHorizontalSpacing(8);
+    options->setVerticalSpacing(2);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_customSize);
+    sizeRow->addSpacing(6);
+    sizeRow->addWidget(new QLabel(QStringLiteral("Width")));
+    sizeRow->addWidget(m_width);
+    sizeRow->addWidget(new QLabel(QStringLiteral("Height")));
+    sizeRow->addWidget(m_height);
+    sizeRow->addStretch(1);
+    auto *tagRow = new QHBoxLayout;
+    tagRow->addWidget(m_center);
+    tagRow->addSpacing(6);
+    tagRow->addWidget(m_appendEnd);
+    tagRow->addWidget(m_endText);
+    tagRow->addSpacing(6);
+    tagRow->addWidget(m_nextLine);
+    tagRow->addStretch(1);
+    options->addLayout(sizeRow, 0, 0);
+    options->addLayout(tagRow, 1, 0);
+    left->addLayout(options);
+
+    // Right: library and preview.
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    auto *libraryRow = new QHBoxLayout;
+    libraryRow->addStretch(1);
+    libraryRow->addWidget(heading(QStringLiteral("Library")));
+    libraryRow->addWidget(m_library);
+    right->addLayout(libraryRow);
+    right->addWidget(heading(QStringLiteral("Image Preview:")));
+    right->addWidget(m_chatWindow);
+    right->addStretch(1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(10);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+
+    connect(m_library, &QComboBox::editTextChanged, this, &GalleryPage::libraryChanged);
+
+    if (custom) {
+        m_library->setEditText(QStringLiteral("icon"));
+        const QString icons = galleryLibraryFolder(ProgramFolder::imgFolder(), QStringLiteral("icon"));
+        setCustomFolder(icons.isEmpty() ? ProgramFolder::imgFolder() : icons);
+    } else {
+        m_library->setCurrentIndex(0);
+        libraryChanged(m_library->currentText());
+    }
+}
+
+QString GalleryPage::libraryText() const
+{
+    return m_library->currentText();
+}
+
+void GalleryPage::setLibraryText(const QString &text)
+{
+    m_library->setEditText(text);
+}
+
+QString GalleryPage::shownFolder() const
+{
+    return m_model->folder();
+}
+
+void GalleryPage::setCustomFolder(const QString &folder)
+{
+    QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return;
+    QString path = QDir::cleanPath(info.absoluteFilePath()) + QLatin1Char('/');
+    m_customFolder = path;
+    if (m_folderEdit)
+        m_folderEdit->setText(QDir::toNativeSeparators(path));
+    setSelectedIndex(-1);
+    m_view->scrollToTop();
+    m_view->horizontalScrollBar()->setValue(0);
+    m_model->loadFolder(path);
+}
+
+void GalleryPage::chooseFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Choose a folder of pictures"), m_customFolder);
+    if (folder.isEmpty())
+        return;
+    // The folder's name is the usual package of its pictures.
+    const QString base = QFileInfo(QDir::cleanPath(folder)).fileName();
+    QString library = base;
+    for (const QString &entry : libraryEntries()) {
+        if (entry.compare(base, Qt::CaseInsensitive) == 0 ||
+            (entry == QLatin1String("Crests") &&
+             base.compare(QLatin1String("crests"), Qt::CaseInsensitive) == 0))
+            library = entry;
+    }
+    m_library->setEditText(library);
+    setCustomFolder(folder);
+}
+
+void GalleryPage::libraryChanged(const QString &text)
+{
+    if (m_kind == Kind::Custom) {
+        // Only the package changes; the folder stays.
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            m_model->setHint(row, textureHintName(text, m_model->fileName(row)));
+        return;
+    }
+    const QString folder = galleryLibraryFolder(ProgramFolder::imgFolder(), text);
+    if (folder.isEmpty())
+        return; // no such folder: the thumbnails of the previous one stay
+    setSelectedIndex(-1);
+    m_view->scrollToTop();
+    m_view->horizontalScrollBar()->setValue(0);
+    m_model->clear();
+    m_model->loadFolder(folder);
+}
+
+void GalleryPage::loadEnd()
+{
+    m_find->setEnabled(false);
+    m_find->clear();
+    QStringList names;
+    const QString library = libraryText();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString file = m_model->fileName(row);
+        names << textureBaseName(file);
+        m_model->setHint(row, textureHintName(library, file));
+    }
+    names.sort(Qt::CaseInsensitive);
+    m_find->addItems(names);
+    m_find->setCurrentIndex(-1);
+    m_find->setEditText(QString());
+    m_find->setEnabled(true);
+}
+
+int GalleryPage::selectedIndex() const
+{
+    const QModelIndexList rows = m_view->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void GalleryPage::setSelectedIndex(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_view->selectionModel()->clearSelection();
+        m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex index = m_model->index(row);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
+bool GalleryPage::selectByBaseName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    int contains = -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString base = textureBaseName(m_model->fileName(row));
+        if (base.compare(name, Qt::CaseInsensitive) == 0) {
+            setSelectedIndex(row);
+            return true;
+        }
+        if (contains < 0 && base.contains(name, Qt::CaseInsensitive))
+            contains = row;
+    }
+    if (contains < 0)
+        return false;
+    setSelectedIndex(contains);
+    return true;
+}
+
+void GalleryPage::findChosen(const QString &text)
+{
+    selectByBaseName(text);
+}
+
+QString GalleryPage::pictureFolderForTick() const
+{
+    if (m_kind == Kind::Custom)
+        return m_customFolder;
+    const QString library = libraryText();
+    const QString folder = galleryLibraryFolder(ProgramFolder::imgFolder(), library);
+    if (!folder.isEmpty())
+        return folder;
+    // A typed library that names no folder: its pictures cannot be found.
+    return ProgramFolder::imgFolder() +
+           (library == rootLibraryName() ? QString() : library + QLatin1Char('/'));
+}
+
+void GalleryPage::tick()
+{
+    m_endText->setEnabled(m_appendEnd->isChecked());
+    if (m_endText->currentIndex() < 0)
+        m_endText->setCurrentIndex(0);
+
+    const int row = selectedIndex();
+    m_preview->setVisible(row >= 0);
+    if (row < 0)
+        return;
+    const QString path = pictureFolderForTick() + m_model->fileName(row);
+    if (path == m_lastImage)
+        return;
+    m_lastImage = path;
+    if (!m_customSize->isChecked()) {
+        const QSize size = m_model->pictureSize(row);
+        m_width->setValue(qMax(0, size.width()));
+        m_height->setValue(qMax(0, size.height()));
+    }
+    if (QFileInfo::exists(path))
+        m_preview->setPixmap(QPixmap(path));
+}
+
+QString GalleryPage::insertionText() const
+{
+    const int row = selectedIndex();
+    if (row < 0)
+        return {};
+    const QString texture = textureName(libraryText(), m_model->fileName(row));
+    QString width, height;
+    if (m_customSize->isChecked()) {
+        width = m_width->text();
+        height = m_height->text();
+    } else {
+        const QSize size = m_model->pictureSize(row);
+        width = QString::number(qMax(0, size.width()));
+        height = QString::number(qMax(0, size.height()));
+    }
+    ImageInsertOptions options;
+    options.center = m_center->isChecked();
+    options.appendEnd = m_appendEnd->isChecked();
+    options.endText = m_endText->currentText();
+    options.nextLine = m_nextLine->isChecked();
+    return imageInsertText(texture, width, height, options);
+}

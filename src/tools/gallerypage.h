@@ -1,0 +1,84 @@
+#pragma once
+
+#include "texturename.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QSpinBox;
+class ThumbnailModel;
+
+// One page of the image gallery: thumbnails of a folder, the find list, the
+// library list, the preview over the client's NPC chat window and the
+// insertion options. The first page browses the libraries of the program's
+// img folder; the custom page browses any folder the user picks (textures
+// extracted from the game client, for example) and uses its library text only
+// as the texture package.
+class GalleryPage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Library, Custom };
+
+    explicit GalleryPage(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    QString libraryText() const;
+    void setLibraryText(const QString &text);
+    // The folder whose thumbnails are shown, with a trailing '/'.
+    QString shownFolder() const;
+    // Custom page only: shows the pictures of folder.
+    void setCustomFolder(const QString &folder);
+
+    int selectedIndex() const;
+    void setSelectedIndex(int row);
+    // Selects the thumbnail whose base name is name (ignoring case; failing
+    // that, the first one that contains it). False when none matches.
+    bool selectByBaseName(const QString &name);
+
+    // The full path of the picture last loaded into the preview.
+    QString lastImage() const { return m_lastImage; }
+
+    // One tick of the gallery timer: enabling of the options and the preview.
+    void tick();
+    // The text an insertion puts into the document; empty when no thumbnail
+    // is selected.
+    QString insertionText() const;
+
+    QListView *view() const { return m_view; }
+    ThumbnailModel *model() const { return m_model; }
+
+Q_SIGNALS:
+    void insertRequested();
+    void contextMenuRequested(const QPoint &globalPos);
+
+private:
+    void libraryChanged(const QString &text);
+    void loadEnd();
+    void chooseFolder();
+    void findChosen(const QString &text);
+    QString pictureFolderForTick() const;
+
+    Kind m_kind;
+    QString m_lastImage;
+    QString m_customFolder;
+
+    ThumbnailModel *m_model = nullptr;
+    QListView *m_view = nullptr;
+    QComboBox *m_library = nullptr;
+    QComboBox *m_find = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QLabel *m_chatWindow = nullptr;
+    QLabel *m_preview = nullptr;
+    QCheckBox *m_customSize = nullptr;
+    QSpinBox *m_width = nullptr;
+    QSpinBox *m_height = nullptr;
+    QCheckBox *m_center = nullptr;
+    QCheckBox *m_appendEnd = nullptr;
+    QComboBox *m_endText = nullptr;
+    QCheckBox *m_nextLine = nullptr;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class EditorHost;
+class GalleryPage;
+class QAction;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+
+// The image gallery "Insert image...": browses the texture pictures of the
+// img folder (or a folder of the user's own) and inserts image tags with the
+// texture name and size into the document. Not modal; stays open after an
+// insertion.
+class TImgForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TImgForm(EditorHost *host, QWidget *parent = nullptr);
+
+    // Shows the window, or brings it to the front when it is shown already.
+    void showForm();
+
+    GalleryPage *libraryPage() const { return m_libraryPage; }
+    GalleryPage *customPage() const { return m_customPage; }
+    // The full path of the picture last loaded into the first page's preview.
+    QString lastimg() const;
+
+public Q_SLOTS:
+    void JvTimer1Timer();
+    void SimpleInsert1Click();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The page that "Insert" acts on: the custom page when it is shown,
+    // otherwise the first page.
+    GalleryPage *insertionPage() const;
+    void insertFrom(GalleryPage *page);
+    void showThumbnailMenu(GalleryPage *page, const QPoint &globalPos);
+
+    EditorHost *m_host;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    GalleryPage *m_libraryPage = nullptr;
+    GalleryPage *m_customPage = nullptr;
+    GalleryPage *m_menuPage = nullptr;
+    QTimer *m_timer = nullptr;
+    QPushButton *m_insert = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_insertToDocument = nullptr;
+    QAction *m_simpleInsert = nullptr;
+    QAction *m_details = nullptr;
+};

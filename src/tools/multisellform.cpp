@@ -1,0 +1,239 @@
+#include "multisellform.h"
+
+#include "multisell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *boldLabel(const QString &text, int pointDelta = 0)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointDelta)
+        font.setPointSize(font.pointSize() + pointDelta);
+    label->setFont(font);
+    return label;
+}
+
+QPlainTextEdit *memo(const char *name, int width, int height)
+{
+    auto *edit = new QPlainTextEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setMinimumSize(200, height);
+    edit->resize(width, height);
+    QFont mono(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPointSize(9);
+    edit->setFont(mono);
+    return edit;
+}
+} // namespace
+
+TMultisellForm::TMultisellForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("MultisellForm"));
+    setWindowTitle(QStringLiteral("Multisell / Shop Make"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    auto *tabs = new QTabBar;
+    tabs->setObjectName(QStringLiteral("JvTabBar1"));
+    tabs->addTab(QStringLiteral("Multisell (XML) shop/exchange"));
+    tabs->addTab(QStringLiteral("EndEdit"));
+    tabs->setDrawBase(false);
+    auto *pages = new QStackedWidget;
+    pages->setObjectName(QStringLiteral("JvPageList1"));
+    pages->addWidget(makeMultisellPage());
+    pages->addWidget(makeEndEditPage());
+    connect(tabs, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabs);
+    layout->addWidget(pages, 1);
+    layout->addWidget(makeBottomBar());
+
+    resize(868, 772);
+}
+
+QWidget *TMultisellForm::makeMultisellPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 8, 10, 6);
+    layout->setSpacing(5);
+    layout->addWidget(boldLabel(QStringLiteral("The multisell/exchange generators/helpers"), 2));
+    auto *about =
+        new QLabel(QStringLiteral("This is the Image tool. You can use it to insert any image available, "
+                                  "into your document. Use Galleries to make your own galleries."));
+    about->setWordWrap(true);
+    layout->addWidget(about);
+
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(boldLabel(QStringLiteral("Production items list")));
+    auto *getIds = new QToolButton;
+    getIds->setObjectName(QStringLiteral("JvSpeedButton2"));
+    getIds->setText(QStringLiteral("Get production item IDs"));
+    getIds->setPopupMode(QToolButton::InstantPopup);
+    getIds->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *menu = new QMenu(getIds);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *clear = menu->addAction(QStringLiteral("Clear"));
+    clear->setObjectName(QStringLiteral("Clear1"));
+    connect(clear, &QAction::triggered, this, &TMultisellForm::Clear1Click);
+    menu->addSeparator();
+    QAction *paste = menu->addAction(QStringLiteral("Paste from clipboard"));
+    paste->setObjectName(QStringLiteral("Pastefromclipboard1"));
+    connect(paste, &QAction::triggered, this, &TMultisellForm::PasteFromClipboard1Click);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Get previous used"))->setEnabled(false);
+    QMenu *templates = menu->addMenu(QStringLiteral("From template"));
+    templates->addAction(QStringLiteral("(none)"));
+    templates->addSeparator();
+    templates->addAction(QStringLiteral("Manage templates..."));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Load from other multisell..."))->setEnabled(false);
+    menu->addAction(QStringLiteral("Load from shoplist..."))->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Import..."))->setEnabled(false);
+    getIds->setMenu(menu);
+    listRow->addWidget(getIds);
+    listRow->addStretch(1);
+    layout->addLayout(listRow);
+
+    m_memo1 = memo("Memo1", 848, 118);
+    m_memo1->setFixedHeight(118);
+    m_memo1->setPlainText(QStringLiteral("0\n1\n2"));
+    layout->addWidget(m_memo1);
+
+    auto *processRow = new QHBoxLayout;
+    auto *process = new QToolButton;
+    process->setObjectName(QStringLiteral("JvSpeedButton1"));
+    process->setText(QStringLiteral("Process"));
+    process->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    process->setMinimumWidth(90);
+    connect(process, &QToolButton::clicked, this, &TMultisellForm::JvSpeedButton1Click);
+    processRow->addWidget(process);
+    processRow->addStretch(1);
+    layout->addLayout(processRow);
+
+    m_memo2 = memo("Memo2", 848, 293);
+    layout->addWidget(m_memo2, 1);
+
+    // Options kept for the layout's sake; the list always carries the same attributes.
+    auto *options = new QHBoxLayout;
+    options->setSpacing(8);
+    auto *taxes = new QCheckBox(QStringLiteral("Apply taxes"));
+    taxes->setObjectName(QStringLiteral("JvCheckBox1"));
+    options->addWidget(taxes);
+    options->addWidget(new QLabel(QStringLiteral("Width")));
+    auto *width = new QSpinBox;
+    width->setEnabled(false);
+    options->addWidget(width);
+    options->addWidget(new QLabel(QStringLiteral("Height")));
+    auto *height = new QSpinBox;
+    height->setEnabled(false);
+    options->addWidget(height);
+    options->addWidget(new QCheckBox(QStringLiteral("<center> image")));
+    options->addWidget(new QCheckBox(QStringLiteral("Insert at the end:")));
+    auto *endText = new QComboBox;
+    endText->addItems(
+        {QStringLiteral("<br1>"), QStringLiteral("<br>"), QStringLiteral("</td>"), QStringLiteral("</a>")});
+    endText->setEnabled(false);
+    options->addWidget(endText);
+    options->addStretch(1);
+    layout->addLayout(options);
+    return page;
+}
+
+QWidget *TMultisellForm::makeEndEditPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 8, 10, 6);
+    auto *row = new QHBoxLayout;
+    auto *parse = new QPushButton(QStringLiteral("Paste & Parse"));
+    parse->setObjectName(QStringLiteral("PasteParseButton"));
+    row->addWidget(parse);
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto *grid = new QTableWidget(22, 15);
+    grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(128);
+    layout->addWidget(grid, 1);
+    return page;
+}
+
+QWidget *TMultisellForm::makeBottomBar()
+{
+    auto *bar = new QWidget;
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 8);
+    auto *categories = new QPushButton(QStringLiteral("Categories"));
+    categories->setEnabled(false);
+    auto *insert = new QPushButton(QStringLiteral("Insert"));
+    insert->setToolTip(QStringLiteral("Inserts image into document."));
+    insert->setEnabled(false);
+    layout->addWidget(categories);
+    layout->addStretch(1);
+    layout->addWidget(insert);
+    layout->addWidget(new QPushButton(QStringLiteral("Cancel")));
+    layout->addWidget(new QPushButton(QStringLiteral("Help")));
+    return bar;
+}
+
+void TMultisellForm::showForm()
+{
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMultisellForm::JvSpeedButton1Click()
+{
+    m_memo2->clear();
+    const QStringList lines = BuildMultisellList(productionItemLines(m_memo1->toPlainText()));
+    // Every line ends with a line break, the last one too.
+    m_memo2->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TMultisellForm::Clear1Click()
+{
+    const auto answer = QMessageBox::question(this, QStringLiteral("Continue?"),
+                                              QStringLiteral("Clear current production items list?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_memo1->clear();
+}
+
+void TMultisellForm::PasteFromClipboard1Click()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+        m_memo1->setPlainText(text);
+}
