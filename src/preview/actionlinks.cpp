@@ -32,6 +32,34 @@ qsizetype actionLength(const QString &html, qsizetype from)
     return -1;
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes one layer of percent-encoding; a '%' not followed by two hex digits
+// stays as it is.
+QByteArray percentDecode(const QByteArray &in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
+            out += char(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TaggedPage tagPage(const QString &html, int generation)
@@ -78,8 +106,8 @@ QString decodeTarget(const QUrl &url)
     // undo QUrl's layer, then the browser's.
     QByteArray bytes = url.toEncoded();
     if (bytes.contains("%25"))
-        bytes = QByteArray::fromPercentEncoding(bytes);
-    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+        bytes = percentDecode(bytes);
+    const QString text = QString::fromUtf8(percentDecode(bytes));
     const qsizetype at = text.indexOf(QLatin1StringView("$$dis"));
     return at < 0 ? QString() : text.mid(at);
 }

@@ -1,0 +1,208 @@
+// Marked action links, picture look-up and the preview file clean-up: the
+// parts of the preview that need no browser.
+#include "common/programfolder.h"
+#include "preview/actionlinks.h"
+#include "preview/imgpath.h"
+#include "preview/previewfiles.h"
+#include "preview/previewtransform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPreviewLinks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void messageOfMarkedLink_data();
+    void messageOfMarkedLink();
+    void tagKeepsTheRestOfThePage();
+    void tagSkipsTextThatIsNoMarkedLink();
+    void tokenRoundTrip();
+    void decodeTargetUndoesBothLayers_data();
+    void decodeTargetUndoesBothLayers();
+    void pictureLookup_data();
+    void pictureLookup();
+    void pictureLookupStaysInsideImg();
+    void deletesPreviewFiles();
+};
+
+namespace {
+
+const QString kS = QStringLiteral("Selected link data:\n\r\n\r[ Action=");
+
+} // namespace
+
+// The source line goes through the transform, the tagging of the served page,
+// and the message: what the box shows is what the author wrote.
+void TestPreviewLinks::messageOfMarkedLink_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("template link")
+        << QStringLiteral(
+               "    <a action=\"bypass voice .me accprot\"><font color=\"808080\">Link Off 1</font></a>")
+        << QStringList{kS + "\"bypass voice .me accprot\" ]"};
+    QTest::newRow("empty action") << QStringLiteral("<a action=\"\">x</a>") << QStringList{kS + "\"\" ]"};
+    QTest::newRow("percent and %20 as written")
+        << QStringLiteral("<a action=\"bypass -h say 100% off%20now %2520\">x</a>")
+        << QStringList{kS + "\"bypass -h say 100% off%20now %2520\" ]"};
+    QTest::newRow("quotes and a further attribute")
+        << QStringLiteral("<a action=\"bypass -h npc_%objectId%_Chat 1\" msg=\"811;Sure?\">x</a>")
+        << QStringList{kS + "\"bypass -h npc_%objectId%_Chat 1\" msg=\"811;Sure?\" ]"};
+    QTest::newRow("]%% inside the action becomes a quote")
+        << QStringLiteral("<a action=\"bypass a]%%b\">x</a>") << QStringList{kS + "\"bypass a\"b\" ]"};
+    QTest::newRow("cyrillic") << QString::fromUtf8("<a action=\"bypass -h говорить с ним\">Привет</a>")
+                              << QStringList{kS + QString::fromUtf8("\"bypass -h говорить с ним\" ]")};
+    QTest::newRow("two links on a line")
+        << QStringLiteral("<a action=\"one\">1</a> and <a action=\"two 2\">2</a>")
+        << QStringList{kS + "\"one\" ]", kS + "\"two 2\" ]"};
+    QTest::newRow("closing on a later line")
+        << QStringLiteral("<a action=\"bypass x\nmore\">x</a>") << QStringList{kS + "\"\" ]"};
+}
+
+void TestPreviewLinks::messageOfMarkedLink()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, messages);
+    const QString html = BuildPreviewHtml(line.split(QLatin1Char('\n')), QStringLiteral("/opt/x/"));
+    const ActionLinks::TaggedPage page = ActionLinks::tagPage(html, 7);
+    QCOMPARE(page.targets.size(), messages.size());
+    for (int i = 0; i < messages.size(); ++i) {
+        QCOMPARE(ActionLinks::messageText(page.targets[i]), messages[i]);
+        QVERIFY(page.html.contains(QStringLiteral("href=\"$$disp_info:link-7-%1\"").arg(i)));
+    }
+    QVERIFY(!page.html.contains(QLatin1StringView("$$disp_info:%%[")));
+}
+
+void TestPreviewLinks::tagKeepsTheRestOfThePage()
+{
+    const QString html = BuildPreviewHtml({QStringLiteral("<html><body>before <a action=\"go\">A</a> after"),
+                                           QStringLiteral("<button value=\"B\" action=\"bypass b\">")},
+                                          QStringLiteral("/opt/x/"));
+    const ActionLinks::TaggedPage page = ActionLinks::tagPage(html, 1);
+    QString expected = html;
+    expected.replace(QStringLiteral("$$disp_info:%%[go]%%"), QStringLiteral("$$disp_info:link-1-0"));
+    QCOMPARE(page.html, expected);
+}
+
+void TestPreviewLinks::tagSkipsTextThatIsNoMarkedLink()
+{
+    // A marker written by the page's author is left alone; the click then
+    // shows what the browser reports.
+    const QString html = QStringLiteral("<a href=\"$$disp_info:%%[own]%%\">x</a>");
+    const ActionLinks::TaggedPage page = ActionLinks::tagPage(html, 1);
+    QCOMPARE(page.html, html);
+    QVERIFY(page.targets.isEmpty());
+}
+
+void TestPreviewLinks::tokenRoundTrip()
+{
+    int generation = 0, index = 0;
+    QVERIFY(ActionLinks::parseToken(QUrl(QStringLiteral("dravik://preview/~page/3/$$disp_info:link-12-5")),
+                                    &generation, &index));
+    QCOMPARE(generation, 12);
+    QCOMPARE(index, 5);
+    QVERIFY(!ActionLinks::parseToken(QUrl(QStringLiteral("dravik://preview/$$disp_info:%25%25[a]%25%25")),
+                                     &generation, &index));
+}
+
+void TestPreviewLinks::decodeTargetUndoesBothLayers_data()
+{
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::addColumn<QString>("target");
+    // What QUrl holds for what the browser reported for an href written by
+    // hand: the browser escapes blanks, QUrl escapes the browser's '%'.
+    QTest::newRow("double") << QByteArray(
+                                   "dravik://preview/~page/1/$$disp_info:%25%25[bypass%2520voice]%25%25")
+                            << QStringLiteral("$$disp_info:%%[bypass voice]%%");
+    QTest::newRow("single") << QByteArray("dravik://preview/$$disp_info:x%20y")
+                            << QStringLiteral("$$disp_info:x y");
+    QTest::newRow("utf-8") << QByteArray("dravik://preview/$$disp_info:%25%25[%D0%B4%D0%B0]%25%25")
+                           << QString::fromUtf8("$$disp_info:%%[да]%%");
+}
+
+void TestPreviewLinks::decodeTargetUndoesBothLayers()
+{
+    QFETCH(QByteArray, encoded);
+    QFETCH(QString, target);
+    QCOMPARE(ActionLinks::decodeTarget(QUrl::fromEncoded(encoded)), target);
+}
+
+void TestPreviewLinks::pictureLookup_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("file"); // relative to the program folder, empty: not served
+
+    QTest::newRow("exact") << "img/icon/skill4300.png"
+                           << "img/icon/skill4300.png";
+    QTest::newRow("capitals in folder and name") << "img/ICON/Skill4300.PNG"
+                                                 << "img/icon/skill4300.png";
+    QTest::newRow("img in capitals") << "IMG/icon/skill4300.png"
+                                     << "img/icon/skill4300.png";
+    QTest::newRow("without .png") << "img/l2ui_ct1/Button_DF"
+                                  << "img/l2ui_ct1/button_df.png";
+    QTest::newRow("package file in img") << "img/BR_CashTex.item.png"
+                                         << "img/br_cashtex.item.png";
+    QTest::newRow("missing") << "img/icon/none.png"
+                             << "";
+    QTest::newRow("folder itself") << "img/icon"
+                                   << "";
+    QTest::newRow("outside img") << "secret.png"
+                                 << "";
+    QTest::newRow("dot-dot") << "img/../secret.png"
+                             << "";
+    QTest::newRow("empty segment") << "img//icon/skill4300.png"
+                                   << "";
+}
+
+void TestPreviewLinks::pictureLookup()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    QDir(root).mkpath(QStringLiteral("img/icon"));
+    QDir(root).mkpath(QStringLiteral("img/l2ui_ct1"));
+    for (const char *name :
+         {"img/icon/skill4300.png", "img/l2ui_ct1/button_df.png", "img/br_cashtex.item.png", "secret.png"}) {
+        QFile f(root + QLatin1StringView(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString expected = file.isEmpty() ? QString() : QFileInfo(root + file).canonicalFilePath();
+    QCOMPARE(resolvePreviewPicture(root + request, root), expected);
+}
+
+void TestPreviewLinks::pictureLookupStaysInsideImg()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    QDir(root).mkpath(QStringLiteral("img"));
+    QFile secret(root + QStringLiteral("secret.png"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    QVERIFY(QFile::link(root + QStringLiteral("secret.png"), root + QStringLiteral("img/link.png")));
+    QVERIFY(resolvePreviewPicture(root + QStringLiteral("img/link.png"), root).isEmpty());
+    QVERIFY(resolvePreviewPicture(QStringLiteral("/etc/passwd"), root).isEmpty());
+}
+
+void TestPreviewLinks::deletesPreviewFiles()
+{
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    deletePreviewFiles(); // neither present: nothing happens
+    for (const char *name : {"$preview.htm", "$previewc.htm", "keep.htm"}) {
+        QFile f(ProgramFolder::path() + QLatin1StringView(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    deletePreviewFiles();
+    QVERIFY(!QFile::exists(ProgramFolder::path() + QStringLiteral("$preview.htm")));
+    QVERIFY(!QFile::exists(ProgramFolder::path() + QStringLiteral("$previewc.htm")));
+    QVERIFY(QFile::exists(ProgramFolder::path() + QStringLiteral("keep.htm")));
+    ProgramFolder::setPath(QString());
+}
+
+QTEST_GUILESS_MAIN(TestPreviewLinks)
+#include "tst_previewlinks.moc"
