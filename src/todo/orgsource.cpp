@@ -1,0 +1,52 @@
+#include "orgsource.h"
+
+LineChange LineChange::merged(const LineChange &next) const
+{
+    // Both ranges expressed in the text between the two changes.
+    const int start = qMin(firstLine, next.firstLine);
+    const int end = qMax(firstLine + newCount, next.firstLine + next.oldCount);
+    const int shift = newCount - oldCount; // lines behind *this moved by shift
+    return {start, end - shift - start, end + (next.newCount - next.oldCount) - start};
+}
+
+void OrgSource::assign(const LineSource &editor)
+{
+    const int n = editor.lineCount();
+    QStringList lines;
+    lines.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        lines.append(editor.lineText(i));
+    lines_ = std::move(lines);
+}
+
+void OrgSource::replaceLines(int firstLine, int oldCount, const QStringList &newLines)
+{
+    const int at = qBound(0, firstLine - 1, lineCount());
+    oldCount = qBound(0, oldCount, lineCount() - at);
+    const int common = qMin(oldCount, int(newLines.size()));
+    for (int i = 0; i < common; ++i)
+        lines_[at + i] = newLines.at(i);
+    if (oldCount > common)
+        lines_.remove(at + common, oldCount - common);
+    else if (newLines.size() > common) {
+        lines_.insert(at + common, newLines.size() - common, QString());
+        std::copy(newLines.begin() + common, newLines.end(), lines_.begin() + at + common);
+    }
+}
+
+void OrgSource::apply(const LineChange &change, const LineSource &editor)
+{
+    const int editorLines = editor.lineCount();
+    const bool fits = change.firstLine >= 1 && change.oldCount >= 0 && change.newCount >= 0 &&
+                      change.firstLine - 1 + change.oldCount <= lineCount() &&
+                      lineCount() - change.oldCount + change.newCount == editorLines;
+    if (!fits) {
+        assign(editor);
+        return;
+    }
+    QStringList fresh;
+    fresh.reserve(change.newCount);
+    for (int i = 0; i < change.newCount; ++i)
+        fresh.append(editor.lineText(change.firstLine + i));
+    replaceLines(change.firstLine, change.oldCount, fresh);
+}

@@ -1,0 +1,70 @@
+#include "todotracking.h"
+
+namespace {
+
+int findEqualLine(const LineSource &editor, int from, const QString &text)
+{
+    const int count = editor.lineCount();
+    for (int n = from; n <= count; ++n) {
+        if (editor.lineText(n) == text)
+            return n;
+    }
+    for (int n = qMin(from, count); n >= 1; --n) {
+        if (editor.lineText(n) == text)
+            return n;
+    }
+    return 0;
+}
+
+bool trackEntries(TQIRAToDo &store, const LineSource &editor, const OrgSource &snapshot)
+{
+    bool moved = false;
+    const int editorLines = editor.lineCount();
+    const int count = store.Count();
+    for (int i = 0; i < count; ++i) {
+        TodoEntry e;
+        if (!store.entry(i, &e))
+            continue;
+        const int l = e.line;
+        if (l < 1 || l > editorLines || l > snapshot.lineCount())
+            continue;
+        const QString &old = snapshot.line(l);
+        if (editor.lineText(l) == old)
+            continue;
+        const int found = findEqualLine(editor, l, old);
+        if (found > 0 && found != l) {
+            store.SetTodo(i, e.desc, found, e.priority, e.done);
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+template <typename Refresh>
+bool run(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, Refresh refreshSnapshot)
+{
+    bool moved = false;
+    store.deferSaves();
+    try {
+        moved = trackEntries(store, editor, snapshot);
+    } catch (...) {
+        refreshSnapshot();
+        store.commitSaves();
+        throw;
+    }
+    refreshSnapshot();
+    store.commitSaves();
+    return moved;
+}
+
+} // namespace
+
+bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, const LineChange &change)
+{
+    return run(store, editor, snapshot, [&] { snapshot.apply(change, editor); });
+}
+
+bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot)
+{
+    return run(store, editor, snapshot, [&] { snapshot.assign(editor); });
+}

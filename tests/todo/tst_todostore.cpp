@@ -1,0 +1,538 @@
+// The TODO store: the side-file line format, the side file itself, and the
+// line tracking with its editor snapshot.
+#include "text/codepage.h"
+#include "text/textfile.h"
+#include "todo/orgsource.h"
+#include "todo/qiratodo.h"
+#include "todo/todotracking.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Counts the writes of the side file.
+class CountingStore : public TQIRAToDo
+{
+public:
+    using TQIRAToDo::TQIRAToDo;
+    bool SaveTodo(const QString &fileName = QString()) override
+    {
+        ++saves;
+        return TQIRAToDo::SaveTodo(fileName);
+    }
+    int saves = 0;
+};
+
+QList<int> entryLines(const TQIRAToDo &store)
+{
+    QList<int> lines;
+    for (int i = 0; i < store.Count(); ++i) {
+        TodoEntry e;
+        lines.append(store.entry(i, &e) ? e.line : -9999);
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestTodoStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { CodePage::setCurrent(QStringLiteral("windows-1252")); }
+
+    // --- the line format ---------------------------------------------
+
+    void lineFormat_data()
+    {
+        // written: the entry is written and must give exactly `stored`;
+        // otherwise `stored` is a line as found in a side file.
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("readDesc");
+        QTest::addColumn<int>("readLine");
+        QTest::addColumn<int>("readPriority");
+        QTest::addColumn<bool>("readDone");
+
+        QTest::newRow("plain") << true << "Footer Block" << 12 << 1 << false
+                               << "todo={false}[normal];12,\"Footer Block\"" << true << "Footer Block" << 12
+                               << 1 << false;
+        QTest::newRow("quotes doubled")
+            << true << "value=\"Close\"" << 48 << 2 << true << "todo={true}[high];48,\"value=\"\"Close\"\"\""
+            << true << "value=\"Close\"" << 48 << 2 << true;
+        QTest::newRow("empty description")
+            << true << "" << 3 << 0 << false << "todo={false}[low];3,\"\"" << true << "" << 3 << 0 << false;
+        QTest::newRow("markers inside description") << true << "[high] {true} [normal]" << 5 << 0 << false
+                                                    << "todo={false}[low];5,\"[high] {true} [normal]\""
+                                                    << true << "[high] {true} [normal]" << 5 << 0 << false;
+        QTest::newRow("commas and semicolons") << true << "a, b; c;, \"d\"," << 7 << 1 << false
+                                               << "todo={false}[normal];7,\"a, b; c;, \"\"d\"\",\"" << true
+                                               << "a, b; c;, \"d\"," << 7 << 1 << false;
+        QTest::newRow("negative line") << true << "x" << -3 << 2 << false << "todo={false}[high];-3,\"x\""
+                                       << true << "x" << -3 << 2 << false;
+        QTest::newRow("priority 7 is normal")
+            << true << "p" << 1 << 7 << true << "todo={true}[normal];1,\"p\"" << true << "p" << 1 << 1
+            << true;
+        QTest::newRow("no closing quote")
+            << false << "" << 0 << 0 << false << "todo={false}[low];5,\"Footer Block" << true
+            << "Footer Block" << 5 << 0 << false;
+        QTest::newRow("text after closing quote ignored")
+            << false << "" << 0 << 0 << false << "todo={false}[high];6,\"ab\"cd\",x" << true << "ab" << 6 << 2
+            << false;
+        // The head ends at the first comma: markers behind it do not count,
+        // and the description, not starting with a quote, is empty.
+        QTest::newRow("description without opening quote")
+            << false << "" << 0 << 0 << false << "todo={true},[high];9,\"abc\"" << true << "" << 9
+            << 1 /* the caller's value */ << true;
+        QTest::newRow("unreadable: empty line")
+            << false << "" << 0 << 0 << false << "" << false << "" << 0 << 0 << false;
+        QTest::newRow("unreadable: line field not a number")
+            << false << "" << 0 << 0 << false << "todo={false}[low];x1,\"a\"" << false << "" << 0 << 0
+            << false;
+        QTest::newRow("unreadable: no quote at all")
+            << false << "" << 0 << 0 << false << "todo={false}[low];5,abc" << false << "" << 0 << 0 << false;
+        QTest::newRow("unreadable: line beyond 32 bits")
+            << false << "" << 0 << 0 << false << "todo={false}[low];4294967296,\"a\"" << false << "" << 0 << 0
+            << false;
+    }
+    void lineFormat()
+    {
+        QFETCH(bool, written);
+        QFETCH(QString, desc);
+        QFETCH(int, line);
+        QFETCH(int, priority);
+        QFETCH(bool, done);
+        QFETCH(QString, stored);
+        QFETCH(bool, readable);
+        QFETCH(QString, readDesc);
+        QFETCH(int, readLine);
+        QFETCH(int, readPriority);
+        QFETCH(bool, readDone);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.htm.todo");
+        TQIRAToDo store;
+        if (written) {
+            QCOMPARE(store.AddTodo(desc, line, priority, done), 0);
+            QCOMPARE(store.rawLine(0), stored);
+            QVERIFY(store.SaveTodo(path));
+            QCOMPARE(fileBytes(path), CodePage::encode(stored + "\r\n"));
+        } else {
+            writeBytes(path, stored.toLatin1() + "\r\n");
+            QVERIFY(store.OpenTodo(path));
+            QCOMPARE(store.Count(), 1);
+        }
+
+        QString d = QStringLiteral("untouched");
+        int l = -77, p = 1;
+        bool o = true;
+        QCOMPARE(store.GetTodo(0, d, l, p, o), readable);
+        if (readable) {
+            QCOMPARE(d, readDesc);
+            QCOMPARE(l, readLine);
+            QCOMPARE(p, readPriority);
+            QCOMPARE(o, readDone);
+        } else {
+            QCOMPARE(d, QStringLiteral("untouched"));
+            QCOMPARE(l, -77);
+            QCOMPARE(store.rawLine(0), stored);
+        }
+    }
+
+    void indexOutsideAnswersFalse()
+    {
+        TQIRAToDo store;
+        store.AddTodo("a", 1, 0, false);
+        QString d = "keep";
+        int l = 5, p = 2;
+        bool o = true;
+        QVERIFY(!store.GetTodo(1, d, l, p, o));
+        QVERIFY(!store.GetTodo(-1, d, l, p, o));
+        QCOMPARE(d, QStringLiteral("keep"));
+        QVERIFY(!store.SetTodo(1, "b", 2, 1, false));
+        QVERIFY(!store.DeleteTodo(3));
+        QCOMPARE(store.rawLine(0), QStringLiteral("todo={false}[low];1,\"a\""));
+        QVERIFY(store.InsertTodo(0, "first", 9, 2, false));
+        QCOMPARE(store.Count(), 2);
+        QVERIFY(store.GetTodo(0, d, l, p, o));
+        QCOMPARE(d, QStringLiteral("first"));
+        QVERIFY(store.IsTodo());
+        store.Clear();
+        QVERIFY(!store.IsTodo());
+        QVERIFY(store.todoFile().isEmpty());
+    }
+
+    // --- the side file -----------------------------------------------
+
+    void unboundStoreWritesNothingUntilNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        TQIRAToDo store;
+        store.AddTodo("one", 1, 0, false);
+        store.AddTodo("two", 2, 2, true);
+        store.SetTodo(0, "uno", 1, 0, false);
+        QVERIFY(!store.SaveTodo());
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        QVERIFY(store.SaveTodo(path));
+        QCOMPARE(store.todoFile(), path);
+        QCOMPARE(fileBytes(path),
+                 QByteArray("todo={false}[low];1,\"uno\"\r\ntodo={true}[high];2,\"two\"\r\n"));
+        store.AddTodo("three", 3, 1, false); // bound now: written at once
+        QCOMPARE(TextFile::read(path).content.lines.size(), 3);
+    }
+
+    void emptyStoreDeletesOrCreatesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        TQIRAToDo store;
+        QVERIFY(!store.SaveTodo(path)); // empty, no file: nothing created
+        QVERIFY(!QFile::exists(path));
+        store.AddTodo("a", 1, 1, false);
+        store.AddTodo("b", 2, 1, false);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(store.DeleteTodo(0));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(store.DeleteTodo(0));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void openMissingFileBindsAndKeepsEntries()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.htm.todo");
+        TQIRAToDo store;
+        store.AddTodo("kept", 4, 2, false);
+        QVERIFY(!store.OpenTodo(path));
+        QCOMPARE(store.todoFile(), path);
+        QCOMPARE(store.Count(), 1);
+        QVERIFY(!QFile::exists(path));
+        store.AddTodo("next", 5, 1, false);
+        QCOMPARE(TextFile::read(path).content.lines.size(), 2);
+
+        TQIRAToDo reopened(path); // the constructor opens a named file
+        QCOMPARE(reopened.Count(), 2);
+        QCOMPARE(reopened.todoFile(), path);
+    }
+
+    void utf8SideFileIsRewrittenInCodePage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        writeBytes(path, "\xEF\xBB\xBFtodo={false}[low];2,\"caf\xC3\xA9\"\ntodo={true}[high];3,\"x\"");
+        TQIRAToDo store;
+        QVERIFY(store.OpenTodo(path));
+        TodoEntry e;
+        QVERIFY(store.entry(0, &e));
+        QCOMPARE(e.desc, QString::fromUtf8("caf\xC3\xA9"));
+        QVERIFY(store.SaveTodo());
+        QCOMPARE(fileBytes(path),
+                 QByteArray("todo={false}[low];2,\"caf\xE9\"\r\ntodo={true}[high];3,\"x\"\r\n"));
+    }
+
+    void hiddenReadOnlySideFileIsReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(".page.htm.todo");
+        writeBytes(path, "todo={false}[low];1,\"old\"\r\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        TQIRAToDo store;
+        QVERIFY(store.OpenTodo(path));
+        QVERIFY(store.SetTodo(0, "new", 1, 0, false));
+        QCOMPARE(fileBytes(path), QByteArray("todo={false}[low];1,\"new\"\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".page.htm.todo"});
+    }
+
+    void unreadableLinesAreKeptUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        const QByteArray original = "todo={false}[low];1,\"a\"\r\n"
+                                    "\r\n"
+                                    "todo={false}[high];seven,\"hand edited\"\r\n"
+                                    "todo={true}[normal];4,\"b\"\r\n";
+        writeBytes(path, original);
+        TQIRAToDo store;
+        QVERIFY(store.OpenTodo(path));
+        QCOMPARE(store.Count(), 4);
+        QVERIFY(store.isReadable(0));
+        QVERIFY(!store.isReadable(1));
+        QVERIFY(!store.isReadable(2));
+        QCOMPARE(store.rawLine(2), QStringLiteral("todo={false}[high];seven,\"hand edited\""));
+
+        QVERIFY(store.SetTodo(3, "b", 4, 1, true)); // rewrites the file
+        QCOMPARE(fileBytes(path), original);
+
+        // The tracking passes them by and keeps them.
+        const QStringList doc{"a", "x", "y", "b"};
+        OrgSource snapshot;
+        snapshot.assign(doc);
+        const QStringList edited{"new", "a", "x", "y", "b"};
+        StringListLines editor(edited);
+        QVERIFY(UpdateTodos(store, editor, snapshot, LineChange{1, 0, 1}));
+        QCOMPARE(entryLines(store), (QList<int>{2, -9999, -9999, 5}));
+        QCOMPARE(store.rawLine(1), QString());
+        QCOMPARE(store.rawLine(2), QStringLiteral("todo={false}[high];seven,\"hand edited\""));
+    }
+
+    void failedWriteRaisesAndKeepsTheChange_data()
+    {
+        QTest::addColumn<bool>("sizeLimit");
+        QTest::newRow("file size limit") << true;
+        QTest::newRow("folder in the way") << false;
+    }
+    void failedWriteRaisesAndKeepsTheChange()
+    {
+        QFETCH(bool, sizeLimit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        TQIRAToDo store;
+        if (sizeLimit) {
+            store.AddTodo("old", 1, 1, false);
+            QVERIFY(store.SaveTodo(path));
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir("page.htm.todo"));
+            // A side file that cannot be read raises too, and binds the name.
+            QVERIFY_THROWS_EXCEPTION(TodoFileError, store.OpenTodo(path));
+            QCOMPARE(store.todoFile(), path);
+        }
+        const QByteArray before = fileBytes(path);
+        const QString big(20000, QLatin1Char('x'));
+
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (sizeLimit) {
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        QString message;
+        try {
+            store.AddTodo(big, 2, 2, false);
+        } catch (const TodoFileError &e) {
+            message = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY2(!message.isEmpty(), "the failed write must raise");
+        QVERIFY(message.contains(QDir::toNativeSeparators(path)));
+        TodoEntry e;
+        QVERIFY(store.entry(store.Count() - 1, &e));
+        QCOMPARE(e.desc, big);
+        if (sizeLimit)
+            QCOMPARE(fileBytes(path), before); // the previous file is intact
+        else
+            QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // --- snapshot and tracking ---------------------------------------
+
+    void snapshotFollowsMergedChanges()
+    {
+        // Random edits, each described as a LineChange; the snapshot patched
+        // with one change or with all of them merged equals the document.
+        QRandomGenerator rng(1234);
+        for (int round = 0; round < 200; ++round) {
+            QStringList doc;
+            for (int i = 0; i < 1 + int(rng.bounded(30)); ++i)
+                doc.append(QString::number(rng.bounded(1000)));
+            OrgSource stepwise, merged;
+            stepwise.assign(doc);
+            merged.assign(doc);
+            LineChange total;
+            bool first = true;
+            for (int step = 0; step < 5; ++step) {
+                const int at = 1 + int(rng.bounded(doc.size() + 1));
+                const int oldCount = qMin(int(rng.bounded(4)), int(doc.size()) - at + 1);
+                const int newCount = int(rng.bounded(4));
+                for (int i = 0; i < oldCount; ++i)
+                    doc.removeAt(at - 1);
+                for (int i = 0; i < newCount; ++i)
+                    doc.insert(at - 1, QStringLiteral("n%1.%2").arg(step).arg(i));
+                const LineChange change{at, oldCount, newCount};
+                StringListLines editor(doc);
+                stepwise.apply(change, editor);
+                QCOMPARE(stepwise.lines(), doc);
+                total = first ? change : total.merged(change);
+                first = false;
+            }
+            StringListLines editor(doc);
+            merged.apply(total, editor);
+            QCOMPARE(merged.lines(), doc);
+        }
+    }
+
+    void changeFromEdit()
+    {
+        QCOMPARE(LineChange::fromEdit(5, 0), (LineChange{5, 1, 1}));
+        QCOMPARE(LineChange::fromEdit(5, 2), (LineChange{5, 1, 3}));
+        QCOMPARE(LineChange::fromEdit(5, -1), (LineChange{5, 2, 1}));
+    }
+
+    void mismatchedChangeRefillsSnapshot()
+    {
+        const QStringList doc{"a", "b", "c"};
+        OrgSource snapshot;
+        snapshot.assign(QStringList{"a"});
+        StringListLines editor(doc);
+        snapshot.apply(LineChange{1, 1, 1}, editor); // says one line, the editor has three
+        QCOMPARE(snapshot.lines(), doc);
+    }
+
+    void tracking_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("oldCount");
+        QTest::addColumn<int>("newCount");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QList<int>>("expected");
+
+        const QStringList abcde{"<html>", "<body>", "Footer Block", "<br>", "</body>"};
+        QTest::newRow("two lines inserted above move down by two")
+            << abcde << QStringList{"<html>", "<body>", "new 1", "new 2", "Footer Block", "<br>", "</body>"}
+            << 3 << 1 << 3 << QList<int>{3, 1} << QList<int>{5, 1};
+        QTest::newRow("one line deleted above moves up by one")
+            << abcde << QStringList{"<html>", "Footer Block", "<br>", "</body>"} << 2 << 2 << 1
+            << QList<int>{3, 4} << QList<int>{2, 3};
+        QTest::newRow("typing on its own line keeps it")
+            << abcde << QStringList{"<html>", "<body>", "Footer Blocks", "<br>", "</body>"} << 3 << 1 << 1
+            << QList<int>{3} << QList<int>{3};
+        QTest::newRow("beyond the end keeps its number")
+            << abcde << QStringList{"<html>", "<body>", "Footer Block"} << 3 << 3 << 1
+            << QList<int>{5, 9, 0, -2} << QList<int>{5, 9, 0, -2};
+        QTest::newRow("several equal lines below: the nearest")
+            << QStringList{"x", "a", "b", "a", "c", "a"} << QStringList{"new", "x", "a", "b", "a", "c", "a"}
+            << 1 << 1 << 2 << QList<int>{2} << QList<int>{3};
+        QTest::newRow("several equal lines above: the nearest")
+            << QStringList{"a", "x", "a", "y", "a", "z"} << QStringList{"a", "a", "y", "a", "z"} << 1 << 2
+            << 1 << QList<int>{5} << QList<int>{4};
+        QTest::newRow("entries sharing a line move together")
+            << abcde << QStringList{"<html>", "inserted", "<body>", "Footer Block", "<br>", "</body>"} << 2
+            << 0 << 1 << QList<int>{3, 3, 5} << QList<int>{4, 4, 6};
+    }
+    void tracking()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, first);
+        QFETCH(int, oldCount);
+        QFETCH(int, newCount);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<int>, expected);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        CountingStore store;
+        for (int i = 0; i < lines.size(); ++i)
+            store.AddTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
+        store.SaveTodo(path);
+        const QByteArray written = fileBytes(path);
+        OrgSource snapshot;
+        snapshot.assign(before);
+        store.saves = 0;
+
+        StringListLines editor(after);
+        const bool moved = UpdateTodos(store, editor, snapshot, LineChange{first, oldCount, newCount});
+        QCOMPARE(entryLines(store), expected);
+        QCOMPARE(snapshot.lines(), after);
+        QCOMPARE(moved, expected != lines);
+        // The side file is written once when something moved, else not at all.
+        QCOMPARE(store.saves, moved ? 1 : 0);
+        if (!moved)
+            QCOMPARE(fileBytes(path), written);
+        TQIRAToDo reread(path);
+        QCOMPARE(entryLines(reread), expected);
+        // Everything else about the entries is unchanged.
+        for (int i = 0; i < lines.size(); ++i) {
+            TodoEntry e;
+            QVERIFY(store.entry(i, &e));
+            QCOMPARE(e.desc, QStringLiteral("entry %1").arg(i));
+            QCOMPARE(e.priority, i % 3);
+            QCOMPARE(e.done, i == 0);
+        }
+
+        // The full form (change unknown) gives the same result.
+        CountingStore full;
+        for (int i = 0; i < lines.size(); ++i)
+            full.AddTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
+        OrgSource fullSnapshot;
+        fullSnapshot.assign(before);
+        UpdateTodos(full, editor, fullSnapshot);
+        QCOMPARE(entryLines(full), expected);
+        QCOMPARE(fullSnapshot.lines(), after);
+    }
+
+    void trackingWriteFailureLeavesStoreConsistent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        TQIRAToDo store;
+        store.AddTodo("a", 2, 1, false);
+        store.AddTodo("b", 3, 2, false);
+        QVERIFY(store.SaveTodo(path));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(dir.path()).mkdir("page.htm.todo")); // the next write fails
+
+        const QStringList before{"x", "a", "b"};
+        const QStringList after{"new", "x", "a", "b"};
+        OrgSource snapshot;
+        snapshot.assign(before);
+        StringListLines editor(after);
+        bool raised = false;
+        try {
+            UpdateTodos(store, editor, snapshot, LineChange{1, 0, 1});
+        } catch (const TodoFileError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(entryLines(store), (QList<int>{3, 4})); // both moved in memory
+        QCOMPARE(snapshot.lines(), after);               // and the snapshot is current
+
+        // The next keystroke finds nothing to move and writes nothing.
+        QStringList typed = after;
+        typed[0] = "newer";
+        StringListLines editor2(typed);
+        QVERIFY(!UpdateTodos(store, editor2, snapshot, LineChange{1, 1, 1}));
+        QCOMPARE(entryLines(store), (QList<int>{3, 4}));
+
+        // Once the way is free, the next change writes everything.
+        QVERIFY(QDir(dir.path()).rmdir("page.htm.todo"));
+        store.AddTodo("c", 1, 0, false);
+        QCOMPARE(entryLines(TQIRAToDo(path)), (QList<int>{3, 4, 1}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTodoStore)
+#include "tst_todostore.moc"
