@@ -1,7 +1,553 @@
+#include "modalscript.h"
+
+#include "common/programfolder.h"
+#include "text/codepage.h"
+#include "tools/search/confirmreplacedialog.h"
+#include "tools/search/dialogplacement.h"
+#include "tools/search/scintillasearchdocument.h"
+#include "tools/search/searchcontroller.h"
+#include "tools/search/searchengine.h"
+#include "tools/search/searchhistory.h"
+#include "tools/search/textreplacedialog.h"
+#include "tools/search/textsearchdialog.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kFinished = QStringLiteral("msg:Finished searching through document.");
+
+void keepSettingsAway()
+{
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+}
+Q_CONSTRUCTOR_FUNCTION(keepSettingsAway)
+
+// Fills the open search or replace dialog and confirms it. checks: objectName
+// of each check box to switch on; the others are switched off, except those
+// listed in keep.
+ModalScript::Step fill(const QString &search, const QStringList &checks = {}, const QString &replace = {},
+                       bool backwards = false, const QString &button = QStringLiteral("btnOK"))
+{
+    return [=](QWidget *w) {
+        w->findChild<QComboBox *>("cbSearchText")->setEditText(search);
+        if (auto *r = w->findChild<QComboBox *>("cbReplaceText"))
+            r->setEditText(replace);
+        for (QCheckBox *box : w->findChildren<QCheckBox *>())
+            box->setChecked(checks.contains(box->objectName()));
+        w->findChild<QRadioButton *>(backwards ? "rbBackward" : "rbForward")->setChecked(true);
+        w->findChild<QAbstractButton *>(button)->click();
+    };
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
 class TestSearchUi : public QObject
 {
     Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QMainWindow> m_main;
+    QsciScintilla *m_editor = nullptr;
+    std::unique_ptr<SearchController> m_search;
+
+    QString data() const { return ProgramFolder::dataFolder(); }
+
+    void setLines(const QStringList &lines)
+    {
+        m_editor->setText(lines.join("\r\n"));
+        m_editor->setCursorPosition(0, 0);
+    }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int i = 0; i < m_editor->lines(); ++i) {
+            QString t = m_editor->text(i);
+            while (t.endsWith('\n') || t.endsWith('\r'))
+                t.chop(1);
+            out << t;
+        }
+        return out;
+    }
+    // anchor line, anchor index, caret line, caret index
+    QList<int> selection() const
+    {
+        ScintillaSearchDocument doc(m_editor);
+        const TextPos a = doc.textPosOf(m_editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+        const TextPos c = doc.textPosOf(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        return {a.line, a.column, c.line, c.column};
+    }
+    void select(int al, int ac, int cl, int cc)
+    {
+        ScintillaSearchDocument doc(m_editor);
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, doc.positionOf(al, ac),
+                                doc.positionOf(cl, cc));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        CodePage::setCurrent(QStringLiteral("windows-1252"));
+        TTextSearchDialog::resetHistoryFailureNotice();
+        m_dir = std::make_unique<QTemporaryDir>();
+        ProgramFolder::setPath(m_dir->path());
+        m_main = std::make_unique<QMainWindow>();
+        m_main->setGeometry(40, 40, 900, 640);
+        m_editor = new QsciScintilla(m_main.get());
+        m_editor->setUtf8(true);
+        m_editor->setEolMode(QsciScintilla::EolWindows);
+        m_main->setCentralWidget(m_editor);
+        m_search = std::make_unique<SearchController>(m_editor, m_main.get());
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+    void cleanup()
+    {
+        m_search.reset();
+        m_main.reset();
+        ProgramFolder::setPath({});
+        m_dir.reset();
+    }
+
+    void findNextBeforeAnySearch_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("find next") << false;
+        QTest::newRow("find previous") << true;
+    }
+    void findNextBeforeAnySearch()
+    {
+        QFETCH(bool, backwards);
+        setLines({"<html>", "<body>text</body>", "</html>"});
+        select(1, 2, 1, 6);
+        ModalScript script;
+        script.then(ModalScript::ok());
+        m_search->RunSearch(false, backwards);
+        QCOMPARE(script.log, QStringList{kFinished});
+        QCOMPARE(script.titles, QStringList{"Tervan Dravik Dev Tools"});
+        // collapsed at the end of the selection forwards, at its start backwards
+        const int at = backwards ? 2 : 6;
+        QCOMPARE(selection(), (QList<int>{1, at, 1, at}));
+    }
+
+    // The dialog's first search covers the whole document whatever the
+    // caret; Find next goes on after it; the third time on a line with two
+    // occurrences gives the message and leaves the caret after the second.
+    void searchWalk()
+    {
+        setLines({"a br and br", "none"});
+        m_editor->setCursorPosition(1, 2);
+        ModalScript script;
+        script.then(fill("br")).then(ModalScript::ok());
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{0, 2, 0, 4}));
+        QVERIFY(m_search->searchFromCaret());
+        m_search->RunSearch(false, false);
+        QCOMPARE(selection(), (QList<int>{0, 9, 0, 11}));
+        m_search->RunSearch(false, false);
+        QCOMPARE(script.log, (QStringList{"TTextSearchDialog", kFinished}));
+        QCOMPARE(selection(), (QList<int>{0, 11, 0, 11}));
+        // Find previous from there: the nearest one ending at or before the caret
+        m_search->RunSearch(false, true);
+        QCOMPARE(selection(), (QList<int>{0, 11, 0, 9}));
+        m_search->RunSearch(false, true);
+        QCOMPARE(selection(), (QList<int>{0, 4, 0, 2}));
+    }
+
+    void backwardsFromDialogStartsAtTheEnd()
+    {
+        setLines({"x br", "br y", "z"});
+        ModalScript script;
+        script.then(fill("br", {}, {}, true));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{1, 2, 1, 0}));
+        QVERIFY(m_search->settings().Backwards);
+    }
+
+    void wholeWords()
+    {
+        setLines({"<br1> x", "<br>"});
+        ModalScript script;
+        script.then(fill("br", {"cbSearchWholeWords"}));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{1, 1, 1, 3}));
+    }
+
+    void regularExpressionOffAtEveryOpening()
+    {
+        setLines({"a1 b22 c333"});
+        ModalScript script;
+        bool regexWasOn = true;
+        script.then(fill("[0-9]+", {"cbRegularExpression", "cbSearchCaseSensitive"})).then([&](QWidget *w) {
+            regexWasOn = w->findChild<QCheckBox *>("cbRegularExpression")->isChecked();
+            QVERIFY(w->findChild<QCheckBox *>("cbSearchCaseSensitive")->isChecked());
+            QCOMPARE(w->findChild<QComboBox *>("cbSearchText")->currentText(), QString("[0-9]+"));
+            ModalScript::click("btnCancel")(w);
+        });
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{0, 1, 0, 2}));
+        m_search->OpenSearchDialog(false); // cancelled: settings kept, no search
+        QVERIFY(!regexWasOn);
+        QVERIFY(m_search->settings().RegularExpression);
+        QCOMPARE(selection(), (QList<int>{0, 1, 0, 2}));
+        m_search->RunSearch(false, false); // still a regular expression
+        QCOMPARE(selection(), (QList<int>{0, 4, 0, 6}));
+    }
+
+    void invalidRegularExpressionIsTold()
+    {
+        setLines({"abc"});
+        ModalScript script;
+        script.then(fill("a(b", {"cbRegularExpression"})).then(ModalScript::ok());
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(script.log.size(), 2);
+        QVERIFY(script.log[1].startsWith("msg:The regular expression \"a(b\" is not valid"));
+    }
+
+    void cancelWritesHistory()
+    {
+        writeFile(data() + "search.history", "old\r\n");
+        setLines({"abc"});
+        m_search->settings().SearchText = "keep";
+        ModalScript script;
+        script.then(fill("new", {}, {}, false, "btnCancel"));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(script.log, QStringList{"TTextSearchDialog"});
+        QCOMPARE(m_search->settings().SearchText, QString("keep"));
+        QVERIFY(!m_search->searchFromCaret());
+        QCOMPARE(fileBytes(data() + "search.history"), QByteArray("old\r\n"));
+        QCOMPARE(selection(), (QList<int>{0, 0, 0, 0}));
+    }
+
+    void historyEntryDifferingInCase()
+    {
+        writeFile(data() + "search.history", "a\r\n<BR>\r\nc\r\n");
+        setLines({"<br>"});
+        QStringList shown;
+        ModalScript script;
+        script.then([&](QWidget *w) {
+            auto *combo = w->findChild<QComboBox *>("cbSearchText");
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            fill("<br>")(w);
+        });
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(shown, (QStringList{"a", "<BR>", "c"}));
+        QCOMPARE(fileBytes(data() + "search.history"), QByteArray("<br>\r\na\r\nc\r\n"));
+        QCOMPARE(m_search->settings().SearchTextHistory, QString("<br>\r\na\r\nc"));
+    }
+
+    // Texts of this run come first, remembered ones from the file follow, and
+    // the file keeps them all.
+    void historyCombinesWithFile()
+    {
+        QByteArray old;
+        for (int i = 0; i < 12; ++i)
+            old += "old" + QByteArray::number(i) + "\r\n";
+        writeFile(data() + "search.history", old);
+        setLines({"x"});
+        QStringList shown;
+        ModalScript script;
+        script.then(fill("one"))
+            .then(ModalScript::ok())
+            .then([&](QWidget *w) {
+                auto *combo = w->findChild<QComboBox *>("cbSearchText");
+                for (int i = 0; i < combo->count(); ++i)
+                    shown << combo->itemText(i);
+                QCOMPARE(combo->currentText(), QString("one"));
+                fill("OLD3")(w);
+            })
+            .then(ModalScript::ok());
+        m_search->OpenSearchDialog(false);
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(shown.size(), 13);
+        QCOMPARE(shown.mid(0, 3), (QStringList{"one", "old0", "old1"}));
+        const QList<QByteArray> written = fileBytes(data() + "search.history").split('\n');
+        QCOMPARE(written.size(), 14); // 13 entries and the empty rest after the last CR LF
+        QCOMPARE(written.mid(0, 3), (QList<QByteArray>{"OLD3\r", "one\r", "old0\r"}));
+        QVERIFY(!written.contains("old3\r"));
+        QCOMPARE(SearchHistory::FromMemory(m_search->settings().SearchTextHistory).size(), 10);
+    }
+
+    void missingDataFolderIsCreated()
+    {
+        setLines({"x"});
+        QVERIFY(!QDir(data()).exists());
+        ModalScript script;
+        script.then(fill("x"));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(fileBytes(data() + "search.history"), QByteArray("x\r\n"));
+    }
+
+    void unwritableDataFolderToldOnce()
+    {
+        writeFile(m_dir->path() + "/data", "a file, not a folder");
+        setLines({"x y"});
+        ModalScript script;
+        script.then(fill("y"))
+            .then(ModalScript::ok())
+            .then(fill("x", {}, "z"))
+            .then(ModalScript::click("btnCancel"));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(script.log.size(), 2);
+        QVERIFY(script.log[1].startsWith("msg:The search history could not be saved"));
+        QCOMPARE(selection(), (QList<int>{0, 2, 0, 3})); // the search still ran
+        m_search->OpenSearchDialog(true);                // three failed writes, no further message
+        QCOMPARE(script.log.size(), 4);
+        QCOMPARE(script.log[2], QString("TTextReplaceDialog"));
+        QCOMPARE(script.log[3], QString("TConfirmReplaceDialog"));
+    }
+
+    void replaceDialogHistoryFiles()
+    {
+        writeFile(data() + "search.history", "s1\r\n");
+        writeFile(data() + "rtext.history", "never read\r\n");
+        setLines({"x"});
+        QStringList searches, replacements;
+        ModalScript script;
+        script
+            .then([&](QWidget *w) {
+                auto *s = w->findChild<QComboBox *>("cbSearchText");
+                auto *r = w->findChild<QComboBox *>("cbReplaceText");
+                for (int i = 0; i < s->count(); ++i)
+                    searches << s->itemText(i);
+                for (int i = 0; i < r->count(); ++i)
+                    replacements << r->itemText(i);
+                fill("q", {}, "w")(w);
+            })
+            .then(ModalScript::ok());
+        m_search->OpenSearchDialog(true);
+        // without rsearch.history: the search dialog's entries, no replacements
+        QCOMPARE(searches, QStringList{"s1"});
+        QCOMPARE(replacements, QStringList{});
+        QCOMPARE(fileBytes(data() + "search.history"), QByteArray("q\r\ns1\r\n"));
+        QCOMPARE(fileBytes(data() + "rsearch.history"), QByteArray("q\r\ns1\r\n"));
+        QCOMPARE(fileBytes(data() + "rtext.history"), QByteArray("w\r\n"));
+        QCOMPARE(m_search->settings().ReplaceText, QString("w"));
+        QCOMPARE(script.log, (QStringList{"TTextReplaceDialog", kFinished}));
+
+        // with rsearch.history the replace dialog reads its own files
+        writeFile(data() + "rsearch.history", "r1\r\nr2\r\n");
+        writeFile(data() + "rtext.history", "t1\r\n");
+        m_search->settings() = SearchSettings{};
+        searches.clear();
+        replacements.clear();
+        script.then([&](QWidget *w) {
+            auto *s = w->findChild<QComboBox *>("cbSearchText");
+            auto *r = w->findChild<QComboBox *>("cbReplaceText");
+            for (int i = 0; i < s->count(); ++i)
+                searches << s->itemText(i);
+            for (int i = 0; i < r->count(); ++i)
+                replacements << r->itemText(i);
+            ModalScript::click("btnCancel")(w);
+        });
+        m_search->OpenSearchDialog(true);
+        QCOMPARE(searches, (QStringList{"r1", "r2"}));
+        QCOMPARE(replacements, QStringList{"t1"});
+    }
+
+    void replaceAnswers_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("result");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("undos"); // undo steps that bring the text back
+        const QStringList text{"a b a", "b a"};
+        const QString c = "TConfirmReplaceDialog";
+        QTest::newRow("replace text equal asks nothing")
+            << "a" << QStringList{} << text << QStringList{"TTextReplaceDialog"} << 0;
+        QTest::newRow("no to every occurrence") << "X" << QStringList{"btnSkip", "btnSkip", "btnSkip"} << text
+                                                << QStringList{"TTextReplaceDialog", c, c, c} << 0;
+        QTest::newRow("cancel at the first")
+            << "X" << QStringList{"btnCancel"} << text << QStringList{"TTextReplaceDialog", c} << 0;
+        QTest::newRow("yes each, one undo step each")
+            << "X" << QStringList{"btnReplace", "btnSkip", "btnReplace"} << QStringList{"X b a", "b X"}
+            << QStringList{"TTextReplaceDialog", c, c, c} << 2;
+        QTest::newRow("yes to all is one undo step")
+            << "X" << QStringList{"btnReplace", "btnReplaceAll"} << QStringList{"X b X", "b X"}
+            << QStringList{"TTextReplaceDialog", c, c} << 2;
+    }
+    void replaceAnswers()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, result);
+        QFETCH(QStringList, log);
+        QFETCH(int, undos);
+        const QStringList text{"a b a", "b a"};
+        setLines(text);
+        QStringList labels;
+        ModalScript script;
+        script.then(fill("a", {}, replacement));
+        for (const QString &b : buttons)
+            script.then([&labels, b](QWidget *w) {
+                labels << w->findChild<QLabel *>("lblConfirmation")->text();
+                ModalScript::click(b)(w);
+            });
+        m_search->OpenSearchDialog(true);
+        QCOMPARE(script.log, log);
+        QCOMPARE(lines(), result);
+        for (const QString &l : labels)
+            QCOMPARE(l, QString("Replace this occurence of \"a\"?"));
+        for (int i = 0; i < undos; ++i) {
+            QVERIFY(m_editor->isUndoAvailable());
+            m_editor->undo();
+        }
+        QCOMPARE(lines(), text);
+        QVERIFY(!m_editor->isUndoAvailable());
+        QVERIFY(m_main->findChildren<TConfirmReplaceDialog *>().isEmpty()); // destroyed after the run
+    }
+
+    // Above the line in the lower third of the main window's client area,
+    // below it otherwise.
+    void confirmationBesideTheLine()
+    {
+        QStringList text;
+        for (int i = 0; i < 200; ++i)
+            text << "filler";
+        text[3] = "find me";
+        text[150] = "find me";
+        setLines(text);
+        ScintillaSearchDocument doc(m_editor);
+        QList<QPoint> lineTops;
+        ModalScript script;
+        auto answer = [&](int line) {
+            return [&, line](QWidget *w) {
+                const long pos = doc.positionOf(line, 0);
+                const int y =
+                    int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+                lineTops << m_editor->viewport()->mapToGlobal(QPoint(0, y));
+                ModalScript::click("btnSkip")(w);
+            };
+        };
+        script.then(fill("find", {}, "X")).then(answer(3)).then(answer(150));
+        m_search->OpenSearchDialog(true);
+        QCOMPARE(script.geometries.size(), 3);
+        const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        const QRect area(m_main->mapToGlobal(QPoint(0, 0)), m_main->size());
+        const QRect first = script.geometries[1];
+        const QRect second = script.geometries[2];
+        QVERIFY2(lineTops[0].y() + lineHeight <= area.y() + area.height() * 2 / 3,
+                 "line 4 is in the upper part");
+        QCOMPARE(first.top(), lineTops[0].y() + lineHeight + 4);
+        // line 151 was scrolled into the middle of the editor
+        QVERIFY(lineTops[1].y() > area.top() && lineTops[1].y() < area.bottom());
+        if (lineTops[1].y() + lineHeight > area.y() + qRound(area.height() * 2.0 / 3.0))
+            QCOMPARE(second.bottom() + 1, lineTops[1].y() - 4);
+        else
+            QCOMPARE(second.top(), lineTops[1].y() + lineHeight + 4);
+        QVERIFY(second.right() < area.x() + area.width());
+        QVERIFY(first.left() >= area.x());
+    }
+
+    void confirmationLowerThird()
+    {
+        TConfirmReplaceDialog dlg;
+        const QRect area(0, 0, 900, 600);
+        dlg.PrepareShow(area, 100, 500, 516, "x");
+        QCOMPARE(dlg.frameGeometry().bottom() + 1, 500 - 4);
+        dlg.PrepareShow(area, 800, 100, 116, "x");
+        QCOMPARE(dlg.frameGeometry().top(), 116 + 4);
+        QCOMPARE(dlg.frameGeometry().right() + 1, 900);
+    }
+
+    void dialogPlacedAtMainWindowCorner_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("search") << false;
+        QTest::newRow("replace") << true;
+    }
+    void dialogPlacedAtMainWindowCorner()
+    {
+        QFETCH(bool, replace);
+        ModalScript script;
+        QSize client;
+        QString caption;
+        script.then([&](QWidget *w) {
+            client = w->size();
+            caption = w->windowTitle();
+            ModalScript::click("btnCancel")(w);
+        });
+        m_search->OpenSearchDialog(replace);
+        const QRect main = m_main->frameGeometry();
+        const QRect dlg = script.geometries.value(0);
+        QCOMPARE(dlg.topLeft(), SearchDialogPosition(main, dlg.size()));
+        QCOMPARE(client, replace ? QSize(332, 210) : QSize(332, 180));
+        QCOMPARE(caption, replace ? QString("Replace text") : QString("Search Text"));
+    }
+
+    void selectedOnlyWithoutSelection()
+    {
+        setLines({"ab ab"});
+        m_editor->setCursorPosition(0, 1);
+        ModalScript script;
+        script.then(fill("ab", {"cbSearchSelectedOnly", "cbSearchFromCursor"}));
+        m_search->OpenSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{0, 3, 0, 5}));
+    }
+
+    void columnSelection()
+    {
+        setLines({"ab xx ab xx", "xx ab xx ab", "ab"});
+        ScintillaSearchDocument doc(m_editor);
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, doc.positionOf(0, 2));
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, doc.positionOf(1, 8));
+        const SearchSelection sel = doc.selection();
+        QCOMPARE(int(sel.mode), int(SearchSelection::Mode::Column));
+        QCOMPARE(sel.leftColumn, 2);
+        QCOMPARE(sel.rightColumn, 8);
+        SearchOptions o;
+        o.selectedOnly = true;
+        o.replace = o.replaceAll = true;
+        PlainMatcher m("ab", false, false);
+        QCOMPARE(SearchEngine::run(doc, "ab", "#", o, m), 2);
+        QCOMPARE(lines(), (QStringList{"ab xx # xx", "xx # xx ab", "ab"}));
+    }
+
+    // Columns are QString indexes; the editor holds UTF-8.
+    void nonAsciiLines()
+    {
+        setLines({QString::fromUtf8("é a ü a"), QString::fromUtf8("\xF0\x9F\x98\x80 a")});
+        ScintillaSearchDocument doc(m_editor);
+        QSignalSpy changes(m_editor, &QsciScintilla::textChanged);
+        SearchOptions o;
+        o.entireScope = o.replace = o.replaceAll = true;
+        PlainMatcher m("a", false, false);
+        QCOMPARE(SearchEngine::run(doc, "a", QString::fromUtf8("ä"), o, m), 3);
+        QCOMPARE(lines(),
+                 (QStringList{QString::fromUtf8("é ä ü ä"), QString::fromUtf8("\xF0\x9F\x98\x80 ä")}));
+        QCOMPARE(changes.count(), 1); // one change for the whole run
+        QCOMPARE(selection(), (QList<int>{1, 4, 1, 4}));
+    }
 };
+
 QTEST_MAIN(TestSearchUi)
 #include "tst_searchui.moc"
