@@ -1,0 +1,74 @@
+#include "clienthtmllexer.h"
+
+#include <QByteArray>
+
+namespace {
+
+// The client's tags and attributes, added to the lexer's HTML keywords.
+const char kClientWords[] =
+    " br1 br2 edit combobox multiedit button font img table tr td center a title body html head"
+    " action back fore fixwidth var list listsize maxlength type value width height align valign"
+    " bgcolor background color cellpadding cellspacing border msg high low";
+
+} // namespace
+
+ClientHtmlLexer::ClientHtmlLexer(QObject *parent)
+    : QsciLexerHTML(parent)
+{
+}
+
+const char *ClientHtmlLexer::keywords(int set) const
+{
+    if (set != 1)
+        return QsciLexerHTML::keywords(set);
+    static const QByteArray words = QByteArray(QsciLexerHTML::keywords(1)) + kClientWords;
+    return words.constData();
+}
+
+QColor ClientHtmlLexer::defaultColor(int style) const
+{
+    switch (style) {
+    case Entity:
+    case OtherInTag:
+    case XMLTagEnd:
+        return QColor(0xC0, 0xC0, 0xC0);
+    case HTMLComment:
+    case HTMLDoubleQuotedString:
+    case HTMLSingleQuotedString:
+    case HTMLNumber:
+        return QColor(0xA6, 0xCA, 0xF0);
+    case Attribute:
+    case UnknownAttribute:
+        return QColor(0xC0, 0xDC, 0xC0);
+    case Tag:
+        return QColor(0xFF, 0x80, 0x80);
+    case UnknownTag:
+        return QColor(0xFF, 0x80, 0x40);
+    case Default:
+        return QColor(0, 0, 0);
+    default:
+        return QsciLexerHTML::defaultColor(style);
+    }
+}
+
+QColor ClientHtmlLexer::defaultPaper(int style) const
+{
+    if (style == UnknownTag)
+        return QColor(0xFF, 0xFF, 0xD7);
+    return QColor(Qt::white);
+}
+
+QFont ClientHtmlLexer::defaultFont(int style) const
+{
+    QFont font(QStringList{QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                           QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
+    font.setPointSize(9);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setItalic(style == Entity || style == Default);
+    return font;
+}
+
+bool ClientHtmlLexer::isUnderlined(int style)
+{
+    return style == Attribute || style == UnknownAttribute || style == UnknownTag;
+}

@@ -1,0 +1,70 @@
+#include "documenttemplates.h"
+
+QStringList basicTemplate()
+{
+    return {
+        QStringLiteral("<html>"),
+        QStringLiteral("  <title>Your dialog title...</title>"),
+        QStringLiteral("<body>"),
+        QStringLiteral("  <center>Your message here...</center>"),
+        QStringLiteral("</body></html>"),
+    };
+}
+
+QStringList chatTemplate()
+{
+    return {
+        QStringLiteral("<html><title>Chat Title</title>"),
+        QStringLiteral("<body><center><br><img src=\"l2ui.SquareGray\" width=\"265\" height=\"1\"><br1>"),
+        QStringLiteral("<table width=\"265\" cellpadding=\"5\" bgcolor=\"333333\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td width=\"45\" valign=\"top\" align=\"center\"><img src=\"icon.skill4300\" width=32 height=32>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("  <td width=\"210\" valign=\"top\"><font color=\"808080\">Info Header</font><br1>"),
+        QStringLiteral("    <font color=\"FFFF99\">Info Block</font>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table><br>"),
+        QStringLiteral("<table width=\"265\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td width=\"260\" valign=\"top\"><font color=\"808080\">Main Header</font><br1>"),
+        QStringLiteral("    <font color=\"C0C0C0\">Main info block</font>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table><br><img src=\"l2ui.SquareGray\" width=\"265\" height=\"1\"><br>"),
+        QStringLiteral("<table width=\"265\" cellpadding=\"5\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td width=18><img src=\"L2UI_CH3.shortcut_next_down\" width=16 height=16></td>"),
+        QStringLiteral("  <td width=110>"),
+        QStringLiteral("    <a action=\"bypass voice .me accprot\"><font color=\"808080\">Link Off 1</font></a>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("  <td width=18><img src=\"L2UI_CH3.shortcut_next_down\" width=16 height=16></td>"),
+        QStringLiteral("  <td width=110>"),
+        QStringLiteral("    <a action=\"bypass voice .me passwd\"><font color=\"666699\">Link On 2</font></a>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table>"),
+        QStringLiteral("<table width=\"265\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td width=\"260\" valign=\"top\"><font color=\"FFFF99\">Footer Block</font></td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table>"),
+        QStringLiteral("<table width=\"265\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td align=\"left\" width=\"160\">"),
+        QStringLiteral("     <font color=\"A6CAF0\">Element 1</font>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("  <td align=\"left\" width=\"100\">"),
+        QStringLiteral("    <font color=\"666666\">Element 1 value</font>"),
+        QStringLiteral("  </td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table><br><img src=\"l2ui.SquareGray\" width=\"265\" height=\"1\"><br1>"),
+        QStringLiteral("<table width=\"265\" cellpadding=\"5\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("  <td valign=\"top\"><center><button value=\"Close\" action=\"bypass voice .close_wnd\" width=75 height=26 back=\"L2UI_ct1.Button_DF_Down\" fore=\"L2UI_ct1.button_df\"></center></td>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</table>"),
+        QStringLiteral("</center>"),
+        QStringLiteral("</body></html>"),
+    };
+}

@@ -1,0 +1,36 @@
+#include "mainform.h"
+#include "previewhtmlcommand.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+bool hasArgument(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Commands for scripts: no window, no display needed.
+    if (hasArgument(argc, argv, "--preview-html")) {
+        QCoreApplication app(argc, argv);
+        return runPreviewHtmlCommand(app.arguments().mid(1));
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
+    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    QApplication::setApplicationDisplayName(TMainForm::kAppTitle);
+
+    TMainForm main(app.arguments().mid(1, 1));
+    main.show();
+    return app.exec();
+}
