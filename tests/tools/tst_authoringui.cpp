@@ -1,0 +1,433 @@
+#include "fakeeditorhost.h"
+
+#include "common/programfolder.h"
+#include "tools/colourbutton.h"
+#include "tools/gallerypage.h"
+#include "tools/imgform.h"
+#include "tools/linkform.h"
+#include "tools/multisell.h"
+#include "tools/multisellform.h"
+#include "tools/thumbnailmodel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+class TestAuthoringUi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void galleryStartsOnRootLibrary();
+    void galleryInsertsSelectedThumbnail();
+    void galleryInsertWithOptions();
+    void galleryLibrarySwitchClearsSelection();
+    void galleryTypedLibraryKeepsThumbnails();
+    void galleryFindListSelectsThumbnail();
+    void galleryCustomFolderPage();
+    void galleryShippedTextures();
+
+    void multisellProcess();
+    void multisellClearAsks();
+    void multisellPasteFromClipboard();
+
+    void colourButton();
+    void linkFormCancelCloses();
+
+private:
+    QString imgPath() const { return m_dir.path() + QStringLiteral("/img/"); }
+    static void savePicture(const QString &path, int width, int height, const char *format = nullptr);
+    static QListView *viewOf(QWidget *form, const char *name = "JvImagesViewer1");
+    static void clickThumbnail(QListView *view, int row);
+
+    QTemporaryDir m_dir;
+};
+
+void TestAuthoringUi::savePicture(const QString &path, int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(0x80, 0x60, 0x30));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(image.save(path, format));
+}
+
+QListView *TestAuthoringUi::viewOf(QWidget *form, const char *name)
+{
+    return form->findChild<QListView *>(QString::fromLatin1(name));
+}
+
+void TestAuthoringUi::clickThumbnail(QListView *view, int row)
+{
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestAuthoringUi::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Lower-case folders, as the textures ship.
+    savePicture(imgPath() + QStringLiteral("br_cashtex.Name.png"), 32, 32);
+    savePicture(imgPath() + QStringLiteral("Alpha.png"), 8, 8);
+    savePicture(imgPath() + QStringLiteral("icon/skill4300.png"), 32, 32);
+    savePicture(imgPath() + QStringLiteral("icon/a.png.png"), 20, 10);
+    savePicture(imgPath() + QStringLiteral("icon/Weapon_Bow02.png"), 1, 3);
+    savePicture(imgPath() + QStringLiteral("icon/armor.BMP"), 24, 12, "BMP");
+    savePicture(imgPath() + QStringLiteral("l2ui/SquareWhite.png"), 16, 16);
+    savePicture(imgPath() + QStringLiteral("l2ui/bbs_folder.png"), 15, 13);
+    savePicture(imgPath() + QStringLiteral("l2ui/notes.txt"), 1, 1, "PNG");
+    ProgramFolder::setPath(m_dir.path() + QLatin1Char('/'));
+}
+
+void TestAuthoringUi::cleanupTestCase()
+{
+    ProgramFolder::setPath(QString());
+}
+
+void TestAuthoringUi::galleryStartsOnRootLibrary()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    QCOMPARE(form.objectName(), QStringLiteral("ImgForm"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Insert image..."));
+    QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"))->currentText(),
+             QStringLiteral("(root)"));
+    QListView *view = viewOf(&form);
+    QCOMPARE(view->model()->rowCount(), 2);
+    // Alphabetical ignoring case: Alpha before br_cashtex.
+    QCOMPARE(view->model()->index(0, 0).data(ThumbnailModel::FileNameRole).toString(),
+             QStringLiteral("Alpha.png"));
+    QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("br_cashtex.Name"));
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("JvComboBox5"));
+    QCOMPARE(find->count(), 2);
+    QCOMPARE(find->itemText(1), QStringLiteral("br_cashtex.Name"));
+    QCOMPARE(form.lastimg(), QString());
+}
+
+void TestAuthoringUi::galleryInsertsSelectedThumbnail()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    QTRY_VERIFY(!insert->isEnabled());
+
+    // Nothing selected: a double click or Insert inserts nothing.
+    form.SimpleInsert1Click();
+    QVERIFY(host.inserted.isEmpty());
+
+    QListView *view = viewOf(&form);
+    clickThumbnail(view, 1);
+    QTRY_VERIFY(insert->isEnabled());
+    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("JvImage1"))->isVisible());
+    QCOMPARE(form.lastimg(), QDir::cleanPath(imgPath()) + QStringLiteral("/br_cashtex.Name.png"));
+    QCOMPARE(form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit1"))->value(), 32);
+
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QCOMPARE(host.inserted,
+             QStringList{QStringLiteral("<img src=\"br_cashtex.Name\" width=32 height=32>\r")});
+    QCOMPARE(host.focusCount, 1);
+
+    // A double click on a thumbnail inserts it too.
+    const QRect rect = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(host.inserted.size(), 2);
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"Alpha\" width=8 height=8>\r"));
+}
+
+void TestAuthoringUi::galleryInsertWithOptions()
+{
+    FakeEditorHost host;
+    host.visible = false;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    library->setCurrentIndex(library->findText(QStringLiteral("icon")));
+    QListView *view = viewOf(&form);
+    QCOMPARE(view->model()->rowCount(), 4);
+    // Order ignores case: a.png.png, armor.BMP, skill4300.png, Weapon_Bow02.png.
+    QCOMPARE(view->model()->index(1, 0).data(ThumbnailModel::FileNameRole).toString(),
+             QStringLiteral("armor.BMP"));
+
+    auto *center = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox2"));
+    auto *appendEnd = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox4"));
+    auto *endText = form.findChild<QComboBox *>(QStringLiteral("JvComboBox2"));
+    auto *customSize = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox1"));
+    auto *width = form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit1"));
+    auto *height = form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit2"));
+    QVERIFY(!endText->isEnabled());
+    QVERIFY(!width->isEnabled());
+    QTRY_COMPARE(endText->currentText(), QStringLiteral("<br1>"));
+
+    center->click();
+    appendEnd->click();
+    QTRY_VERIFY(endText->isEnabled());
+    clickThumbnail(view, 2); // skill4300.png
+    QTRY_COMPARE(width->value(), 32);
+    form.SimpleInsert1Click();
+    QCOMPARE(host.inserted.last(),
+             QStringLiteral("<center><img src=\"icon.skill4300\" width=32 height=32></center><br1>\r"));
+    QCOMPARE(host.focusCount, 0); // main window hidden: focus stays
+
+    // Custom sizes exactly as typed; BMP keeps its extension in the name.
+    customSize->click();
+    QVERIFY(width->isEnabled() && height->isEnabled());
+    width->clear();
+    QTest::keyClicks(width, QStringLiteral("265"));
+    height->clear();
+    QTest::keyClicks(height, QStringLiteral("1"));
+    center->click();
+    appendEnd->click();
+    form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox3"))->click();
+    clickThumbnail(view, 1);
+    QTRY_VERIFY(form.lastimg().endsWith(QStringLiteral("armor.BMP")));
+    QCOMPARE(width->text(), QStringLiteral("265")); // not overwritten while custom size is on
+    form.SimpleInsert1Click();
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"icon.armor.BMP\" width=265 height=1>"));
+    QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("icon.armor"));
+}
+
+void TestAuthoringUi::galleryLibrarySwitchClearsSelection()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    QListView *view = viewOf(&form);
+    clickThumbnail(view, 0);
+    QTRY_VERIFY(insert->isEnabled());
+
+    // "L2UI" finds the lower-case folder l2ui; only pictures are listed.
+    library->setCurrentIndex(library->findText(QStringLiteral("L2UI")));
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(form.libraryPage()->selectedIndex(), -1);
+    QTRY_VERIFY(!insert->isEnabled());
+    QTRY_VERIFY(!form.findChild<QLabel *>(QStringLiteral("JvImage1"))->isVisible());
+    QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("L2UI.SquareWhite"));
+
+    clickThumbnail(view, 1);
+    QTRY_VERIFY(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"L2UI.SquareWhite\" width=16 height=16>\r"));
+}
+
+void TestAuthoringUi::galleryTypedLibraryKeepsThumbnails()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    QListView *view = viewOf(&form);
+    library->lineEdit()->clear();
+    QTest::keyClicks(library->lineEdit(), QStringLiteral("ICON"));
+    QCOMPARE(view->model()->rowCount(), 4); // "ICON" found the folder icon
+    clickThumbnail(view, 2);
+    QTRY_VERIFY(form.lastimg().endsWith(QStringLiteral("icon/skill4300.png")));
+
+    QTest::keyClicks(library->lineEdit(), QStringLiteral("X")); // "ICONX": no such folder
+    QCOMPARE(view->model()->rowCount(), 4);
+    QCOMPARE(form.libraryPage()->selectedIndex(), 2);
+    form.SimpleInsert1Click();
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"ICONX.skill4300\" width=32 height=32>\r"));
+}
+
+void TestAuthoringUi::galleryFindListSelectsThumbnail()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    library->setCurrentIndex(library->findText(QStringLiteral("icon")));
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("JvComboBox5"));
+    QCOMPARE(find->count(), 4);
+    QCOMPARE(find->lineEdit()->placeholderText(), QStringLiteral("(enter name to find...)"));
+    const int row = find->findText(QStringLiteral("skill4300"));
+    QVERIFY(row >= 0);
+    find->setCurrentIndex(row);
+    Q_EMIT find->activated(row);
+    QCOMPARE(form.libraryPage()->selectedIndex(), 2);
+    find->lineEdit()->setText(QStringLiteral("weapon_bow02"));
+    QTest::keyClick(find->lineEdit(), Qt::Key_Return);
+    QCOMPARE(form.libraryPage()->selectedIndex(), 3);
+}
+
+void TestAuthoringUi::galleryCustomFolderPage()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The custom page starts on img/icon with the package "icon".
+    GalleryPage *page = form.customPage();
+    QCOMPARE(page->libraryText(), QStringLiteral("icon"));
+    QCOMPARE(page->model()->rowCount(), 4);
+
+    page->setCustomFolder(imgPath() + QStringLiteral("l2ui"));
+    page->setLibraryText(QStringLiteral("L2UI"));
+    QCOMPARE(page->model()->rowCount(), 2);
+    form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"))->setCurrentIndex(1);
+    QListView *view = viewOf(&form, "JvImagesViewer2");
+    QVERIFY(view->isVisible());
+    clickThumbnail(view, 0);
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    QTRY_VERIFY(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"L2UI.bbs_folder\" width=15 height=13>\r"));
+    QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("L2UI.bbs_folder"));
+}
+
+void TestAuthoringUi::galleryShippedTextures()
+{
+    ProgramFolder::setPath(QStringLiteral(DRAVIK_ASSETS_DIR));
+    FakeEditorHost host;
+    TImgForm form(&host);
+    GalleryPage *page = form.libraryPage();
+    page->setLibraryText(QStringLiteral("icon"));
+    QVERIFY(page->selectByBaseName(QStringLiteral("skill4300")));
+    QCOMPARE(page->insertionText(), QStringLiteral("<img src=\"icon.skill4300\" width=32 height=32>\r"));
+    page->setLibraryText(QStringLiteral("L2UI_CT1"));
+    QVERIFY(page->model()->rowCount() >= 2);
+    page->setLibraryText(QStringLiteral("(root)"));
+    QVERIFY(page->model()->rowCount() >= 1);
+    ProgramFolder::setPath(m_dir.path() + QLatin1Char('/'));
+}
+
+namespace {
+// Answers the next modal message box with the given button.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText, QString *seenTitle)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessageBox(button, seenText, seenTitle);
+            return;
+        }
+        *seenText = box->text();
+        *seenTitle = box->windowTitle();
+        box->button(button)->click();
+    });
+}
+} // namespace
+
+void TestAuthoringUi::multisellProcess()
+{
+    TMultisellForm form;
+    QCOMPARE(form.objectName(), QStringLiteral("MultisellForm"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Multisell / Shop Make"));
+    auto *memo1 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *memo2 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo2"));
+    auto *process = form.findChild<QToolButton *>(QStringLiteral("JvSpeedButton1"));
+    QCOMPARE(memo1->toPlainText(), QStringLiteral("0\n1\n2"));
+
+    const QString expected = BuildMultisellList({"0", "1", "2"}).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(memo2->toPlainText(), expected);
+    QTest::mouseClick(process, Qt::LeftButton); // replaces, never appends
+    QCOMPARE(memo2->toPlainText(), expected);
+
+    memo1->setPlainText(QStringLiteral("7\n8\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(memo2->toPlainText(),
+             BuildMultisellList({"7", "8"}).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TestAuthoringUi::multisellClearAsks()
+{
+    TMultisellForm form;
+    form.show();
+    auto *memo1 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *clear = form.findChild<QAction *>(QStringLiteral("Clear1"));
+    QVERIFY(clear);
+    QString text, title;
+    answerNextMessageBox(QMessageBox::No, &text, &title);
+    clear->trigger();
+    QCOMPARE(text, QStringLiteral("Clear current production items list?"));
+    QCOMPARE(title, QStringLiteral("Continue?"));
+    QCOMPARE(memo1->toPlainText(), QStringLiteral("0\n1\n2"));
+
+    answerNextMessageBox(QMessageBox::Yes, &text, &title);
+    clear->trigger();
+    QCOMPARE(memo1->toPlainText(), QString());
+}
+
+void TestAuthoringUi::multisellPasteFromClipboard()
+{
+    TMultisellForm form;
+    QApplication::clipboard()->setText(QStringLiteral("57\n1864\n"));
+    form.findChild<QAction *>(QStringLiteral("Pastefromclipboard1"))->trigger();
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(),
+             QStringLiteral("57\n1864\n"));
+}
+
+void TestAuthoringUi::colourButton()
+{
+    ColourButton button;
+    QCOMPARE(button.objectName(), QStringLiteral("JvOfficeColorButton1"));
+    QCOMPARE(button.popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(button.colourValue(), kAutomaticColour);
+    QSignalSpy clicked(&button, &ColourButton::colourClicked);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 18)); // the face, not the arrow
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).value<ColourValue>(), kAutomaticColour);
+
+    // Choosing in the palette changes the colour only.
+    auto *noColour = button.paletteMenu()->findChild<QAbstractButton *>(QStringLiteral("NoColorButton"));
+    QVERIFY(noColour);
+    noColour->click();
+    QCOMPARE(button.colourValue(), kNoColour);
+    QCOMPARE(clicked.size(), 1);
+    auto swatches = button.paletteMenu()->findChildren<QToolButton *>();
+    auto red = std::find_if(swatches.begin(), swatches.end(),
+                            [](QToolButton *b) { return b->toolTip() == QStringLiteral("Red"); });
+    QVERIFY(red != swatches.end());
+    (*red)->click();
+    QCOMPARE(colourCode(button.colourValue()), QStringLiteral("FF0000"));
+}
+
+void TestAuthoringUi::linkFormCancelCloses()
+{
+    TLinkForm form;
+    QCOMPARE(form.objectName(), QStringLiteral("LinkForm"));
+    form.show();
+    QVERIFY(form.isVisible());
+    form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    QVERIFY(!form.isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    // Own settings: never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    TestAuthoringUi test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_authoringui.moc"
