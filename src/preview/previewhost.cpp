@@ -36,10 +36,15 @@ PreviewPage::PreviewPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::pro
 
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(type);
     if (!isMainFrame)
         return !url.toString().contains(kMarkerWord);
-    return m_host->navigationRequested(url);
+    if (!m_host->navigationRequested(url))
+        return false;
+    // Only the user leaves the preview for another address: a page that
+    // redirects itself elsewhere (a meta refresh) stays where it is.
+    const QString scheme = url.scheme();
+    return type == NavigationTypeLinkClicked || scheme == QLatin1StringView(PreviewProfile::kScheme) ||
+           scheme == QLatin1StringView("about") || scheme == QLatin1StringView("data");
 }
 
 PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g_nextSerial)

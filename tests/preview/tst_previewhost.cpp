@@ -1,0 +1,371 @@
+// The preview host in a real browser: clicks on marked links, the page look,
+// safety (no page script, no network), pictures, size and context menus.
+#include "common/programfolder.h"
+#include "preview/previewprofile.h"
+#include "preview/previewtransform.h"
+#include "text/textfile.h"
+#include "webtestsupport.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTimer>
+
+class TestPreviewHost : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void opensBlankPageWithLook();
+    void templateLinkShowsActionBox();
+    void clickedActionsShowAsWritten_data();
+    void clickedActionsShowAsWritten();
+    void ordinaryLinkIsFollowed();
+    void pageScriptDoesNothing();
+    void nothingIsFetchedFromTheNetwork();
+    void pageLookIsApplied();
+    void scrollbarsHaveClientColours();
+    void picturesIgnoreLetterCase();
+    void clientControlsHaveTheirLook();
+    void largePageLoads();
+    void rightClickShowsNoMenu();
+
+private:
+    QString transform(const QStringList &lines) const
+    {
+        return BuildPreviewHtml(lines, ProgramFolder::path());
+    }
+    void showHost();
+    QTemporaryDir m_folder;
+    PreviewHost *m_host = nullptr;
+};
+
+namespace {
+
+void writePng(const QString &path, int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
+// Clicks the n-th link of the host's page and answers the text the click
+// reported; empty when nothing was reported.
+QString clickLink(PreviewHost *host, int n)
+{
+    QSignalSpy spy(host, &PreviewHost::actionClicked);
+    const QPoint at = WebTest::centreOf(host, QStringLiteral("a"), n);
+    if (at.x() < 0)
+        return QString();
+    QTest::mouseClick(WebTest::inputWidget(host), Qt::LeftButton, {}, at);
+    if (!spy.wait(5000))
+        return QString();
+    return spy.first().first().toString();
+}
+
+const QString kS = QStringLiteral("Selected link data:\n\r\n\r[ Action=");
+
+} // namespace
+
+void TestPreviewHost::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    ProgramFolder::setPath(m_folder.path());
+    const QString img = ProgramFolder::imgFolder();
+    QVERIFY(QDir().mkpath(img + QStringLiteral("icon")));
+    QVERIFY(QDir().mkpath(img + QStringLiteral("l2ui_ct1")));
+    writePng(img + QStringLiteral("icon/skill4300.png"), 32, 32, Qt::red);
+    writePng(img + QStringLiteral("l2ui_ct1/button_df.png"), 10, 10, QColor(0, 0, 255));
+    writePng(m_folder.path() + QStringLiteral("/outside.png"), 20, 20, Qt::green);
+    m_host = new PreviewHost;
+    m_host->setObjectName(QStringLiteral("WebBrowser1"));
+    m_host->setShowsActionMessages(false);
+}
+
+void TestPreviewHost::cleanupTestCase()
+{
+    delete m_host;
+    ProgramFolder::setPath(QString());
+}
+
+void TestPreviewHost::showHost()
+{
+    m_host->resize(298, 362);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+}
+
+void TestPreviewHost::opensBlankPageWithLook()
+{
+    PreviewHost host;
+    QSignalSpy spy(&host, &PreviewHost::documentComplete);
+    QVERIFY(spy.wait(20000));
+    QCOMPARE(host.url(), QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(WebTest::eval(&host, QStringLiteral("document.bgColor")).toString().toUpper(),
+             QStringLiteral("#1C1B17"));
+}
+
+void TestPreviewHost::templateLinkShowsActionBox()
+{
+    showHost();
+    const TextFile::ReadResult file =
+        TextFile::read(QStringLiteral(DRAVIK_PREVIEW_TEST_DATA "/chattemplate.htm"));
+    QVERIFY(file.ok);
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(file.content.lines)));
+    const QUrl page = m_host->url();
+
+    m_host->setShowsActionMessages(true);
+    for (int round = 0; round < 2; ++round) { // a second click shows it again
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer answer;
+        answer.setInterval(50);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+            answer.stop();
+        });
+        answer.start();
+        const QPoint at = WebTest::centreOf(m_host, QStringLiteral("a"), 0);
+        QTest::mouseClick(WebTest::inputWidget(m_host), Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+        QCOMPARE(title, QStringLiteral("Action clicked"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(text, kS + QStringLiteral("\"bypass voice .me accprot\" ]"));
+        QTest::qWait(300);
+        QCOMPARE(m_host->url(), page); // the page stays
+    }
+    m_host->setShowsActionMessages(false);
+}
+
+void TestPreviewHost::clickedActionsShowAsWritten_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("blanks") << "bypass -h npc_1_Chat 2"
+                            << "\"bypass -h npc_1_Chat 2\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
+    QTest::newRow("percent signs") << "bypass -h x 100% %objectId%"
+                                   << "\"bypass -h x 100% %objectId%\"";
+    QTest::newRow("%20 written literally") << "bypass a%20b%2520c"
+                                           << "\"bypass a%20b%2520c\"";
+    QTest::newRow("quotes") << "bypass -h say \"hi\" 'there'"
+                            << "\"bypass -h say \"hi\" 'there'\"";
+    QTest::newRow("]%% inside") << "bypass x]%%y"
+                                << "\"bypass x\"y\"";
+    QTest::newRow("cyrillic") << QString::fromUtf8("bypass -h Привет мир")
+                              << QString::fromUtf8("\"bypass -h Привет мир\"");
+    QTest::newRow("angle and ampersand") << "bypass a&amp;b <c>"
+                                         << "\"bypass a&amp;b <c>\"";
+}
+
+void TestPreviewHost::clickedActionsShowAsWritten()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    showHost();
+    QVERIFY(WebTest::setHtmlAndWait(m_host,
+                                    transform({QStringLiteral("<html><body>"),
+                                               QStringLiteral("<a action=\"%1\">the link</a>").arg(action),
+                                               QStringLiteral("</body></html>")})));
+    QCOMPARE(clickLink(m_host, 0), kS + shown + QStringLiteral(" ]"));
+}
+
+void TestPreviewHost::ordinaryLinkIsFollowed()
+{
+    showHost();
+    const QUrl other =
+        PreviewProfile::putPage(QStringLiteral("test/other.htm"), "<html><body>other</body></html>");
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host,
+        transform(
+            {QStringLiteral("<html><body><a href=\"%1\">away</a></body></html>").arg(other.toString())})));
+    QSignalSpy loaded(m_host, &PreviewHost::documentComplete);
+    QTest::mouseClick(WebTest::inputWidget(m_host), Qt::LeftButton, {}, WebTest::centreOf(m_host, "a"));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(m_host->url(), other);
+    // the page it led to has the look as well
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.bgColor")).toString().toUpper(),
+             QStringLiteral("#1C1B17"));
+}
+
+void TestPreviewHost::pageScriptDoesNothing()
+{
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host,
+        transform({QStringLiteral("<html><head><title>kept</title></head><body><p id=p>text</p>"),
+                   QStringLiteral("<script>document.title = 'changed'; "
+                                  "document.getElementById('p').textContent = 'script ran';</script>"),
+                   QStringLiteral("<img src=x onerror=\"document.title='onerror'\"></body></html>")})));
+    QTest::qWait(200);
+    QCOMPARE(m_host->title(), QStringLiteral("kept"));
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.getElementById('p').textContent")).toString(),
+             QStringLiteral("text"));
+}
+
+void TestPreviewHost::nothingIsFetchedFromTheNetwork()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection()) {
+            ++connections;
+            s->close();
+        }
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host,
+        transform(
+            {QStringLiteral("<html><head><link rel=stylesheet href=\"%1/s.css\"></head><body>").arg(base),
+             QStringLiteral("<img src=\"%1/x.png\" width=10 height=10>").arg(base),
+             QStringLiteral("<iframe src=\"%1/frame.htm\"></iframe>").arg(base),
+             QStringLiteral("<table background=\"%1/bg.png\"><tr><td>t</td></tr></table>").arg(base),
+             QStringLiteral("<meta http-equiv=refresh content=\"0; url=%1/away.htm\">").arg(base),
+             QStringLiteral("</body></html>")})));
+    QTest::qWait(1500);
+    QCOMPARE(connections, 0);
+    QCOMPARE(m_host->url().scheme(), QLatin1StringView(PreviewProfile::kScheme)); // no redirect away
+}
+
+void TestPreviewHost::pageLookIsApplied()
+{
+    // Read back from the loaded document through the host's isolated script
+    // world (the page's own scripts are off).
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform({QStringLiteral("<html><body>look</body></html>")})));
+    const QVariantList values =
+        WebTest::eval(m_host, QStringLiteral("[document.bgColor, document.body.style.overflowX, "
+                                             "document.body.style.borderStyle, document.body.style.zoom, "
+                                             "getComputedStyle(document.body).overflowX]"))
+            .toList();
+    QCOMPARE(values.size(), 5);
+    QCOMPARE(values[0].toString().toUpper(), QStringLiteral("#1C1B17"));
+    QCOMPARE(values[1].toString(), QStringLiteral("hidden"));
+    QCOMPARE(values[2].toString(), QStringLiteral("none"));
+    QCOMPARE(values[3].toString(), QStringLiteral("1"));
+    QCOMPARE(values[4].toString(), QStringLiteral("hidden"));
+}
+
+void TestPreviewHost::scrollbarsHaveClientColours()
+{
+    // Checked on the pixels: the page colour at the track, the face colour on
+    // the thumb.
+    showHost();
+    QStringList lines{QStringLiteral("<html><body>")};
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1<br>").arg(i);
+    lines << QStringLiteral("</body></html>");
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
+    QTest::qWait(300);
+    const QImage shot = m_host->grab().toImage();
+    const int x = shot.width() - 8;
+    QCOMPARE(QColor(shot.pixel(x, 30)).name(), QStringLiteral("#303030")); // thumb near the top
+    QCOMPARE(QColor(shot.pixel(x, shot.height() - 30)).name(), QStringLiteral("#1c1b17"));      // track
+    QCOMPARE(QColor(shot.pixel(x - 20, shot.height() - 30)).name(), QStringLiteral("#1c1b17")); // page
+}
+
+void TestPreviewHost::picturesIgnoreLetterCase()
+{
+    const QString outside = m_folder.path() + QStringLiteral("/outside.png");
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body>"),
+                           QStringLiteral("<img id=a src=\"ICON.Skill4300\" width=32 height=32>"),
+                           QStringLiteral("<img id=b src=\"icon.SKILL4300\" height=32>"),
+                           QStringLiteral("<img id=c src=\"%1\" width=20>").arg(outside),
+                           QStringLiteral("<img id=d src=\"icon.none\" width=20>"),
+                           QStringLiteral("</body></html>")})));
+    QVERIFY(WebTest::waitForPictures(m_host));
+    const QVariantList widths =
+        WebTest::eval(m_host, QStringLiteral("['a','b','c','d'].map(function (id) { return "
+                                             "document.getElementById(id).naturalWidth; })"))
+            .toList();
+    QCOMPARE(widths, (QVariantList{32, 32, 0, 0}));
+}
+
+void TestPreviewHost::clientControlsHaveTheirLook()
+{
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host,
+        transform({QStringLiteral("<html><body>"),
+                   QStringLiteral("<button value=\"Close\" action=\"bypass x\" width=75 height=26 "
+                                  "back=\"L2UI_ct1.Button_DF_Down\" fore=\"L2UI_ct1.button_df\"> after"),
+                   QStringLiteral("<edit var=\"name\" width=120 height=15> <combobox width=90 height=17 "
+                                  "list=\"a;b\"> <multiedit var=\"m\" width=200 height=50>"),
+                   QStringLiteral("</body></html>")})));
+    QVERIFY(WebTest::waitForPictures(m_host));
+    const QVariantList b =
+        WebTest::eval(m_host, QStringLiteral("(function () { var b = document.querySelector("
+                                             "'button'); return [b.offsetWidth, b.offsetHeight, "
+                                             "b.textContent, getComputedStyle(b).backgroundImage, "
+                                             "document.body.textContent.indexOf('after') >= 0]; })()"))
+            .toList();
+    QCOMPARE(b.size(), 5);
+    QCOMPARE(b[0].toInt(), 75);
+    QCOMPARE(b[1].toInt(), 26);
+    QCOMPARE(b[2].toString(), QStringLiteral("Close"));
+    QVERIFY2(b[3].toString().contains(QLatin1StringView("/img/l2ui_ct1/button_df")),
+             qPrintable(b[3].toString()));
+    QVERIFY(b[4].toBool());
+    const QVariantList sizes =
+        WebTest::eval(m_host,
+                      QStringLiteral("['edit','combobox','multiedit'].map(function (t) { var e = "
+                                     "document.querySelector(t); return [e.offsetWidth, e.offsetHeight, "
+                                     "getComputedStyle(e).backgroundColor]; })"))
+            .toList();
+    QCOMPARE(sizes.size(), 3);
+    QCOMPARE(sizes[0].toList(), (QVariantList{120, 15, QStringLiteral("rgb(10, 10, 8)")}));
+    QCOMPARE(sizes[1].toList(), (QVariantList{90, 17, QStringLiteral("rgb(10, 10, 8)")}));
+    QCOMPARE(sizes[2].toList(), (QVariantList{200, 50, QStringLiteral("rgb(10, 10, 8)")}));
+
+    // the fore texture is drawn on the button
+    showHost();
+    QTest::qWait(300);
+    const QPoint at = WebTest::centreOf(m_host, QStringLiteral("button"));
+    const QImage shot = m_host->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(at.x() - 30, at.y())).name(), QStringLiteral("#0000ff"));
+}
+
+void TestPreviewHost::largePageLoads()
+{
+    QStringList lines{QStringLiteral("<html><body>")};
+    const QString row =
+        QStringLiteral("<font color=\"808080\">%1</font><br1>").arg(QString(200, QLatin1Char('x')));
+    for (int i = 0; i < 20000; ++i) // about 5 MB
+        lines << row;
+    lines << QStringLiteral("<p id=end>end</p></body></html>");
+    const QString html = transform(lines);
+    QVERIFY(html.size() > 4 * 1024 * 1024);
+    QVERIFY(WebTest::setHtmlAndWait(m_host, html, 60000));
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.getElementById('end').textContent")).toString(),
+             QStringLiteral("end"));
+}
+
+void TestPreviewHost::rightClickShowsNoMenu()
+{
+    showHost();
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body>some text to click on</body></html>")})));
+    QCOMPARE(m_host->contextMenuPolicy(), Qt::NoContextMenu);
+    QWidget *input = WebTest::inputWidget(m_host);
+    QTest::mouseClick(input, Qt::RightButton, {}, QPoint(40, 10));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 10), input->mapToGlobal(QPoint(40, 10)));
+    QApplication::sendEvent(input, &event);
+    QTest::qWait(500);
+    QVERIFY(!QApplication::activePopupWidget());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QMenu *>(w) && w->isVisible()), "a context menu is shown");
+}
+
+DRAVIK_WEB_TEST_MAIN(TestPreviewHost)
+#include "tst_previewhost.moc"
