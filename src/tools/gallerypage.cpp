@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -45,6 +47,38 @@ QStringList libraryEntries()
             QStringLiteral("L2UI"), QStringLiteral("L2UI_CH3"), QStringLiteral("L2UI_CT1"),
             QStringLiteral("sek")};
 }
+
+// Draws a thumbnail tile with a clear frame around the selected one.
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QPixmap tile = index.data(Qt::DecorationRole).value<QPixmap>();
+        const QRect cell = option.rect;
+        painter->save();
+        if (option.state & QStyle::State_Selected) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option.palette.color(QPalette::Highlight));
+            painter->drawRoundedRect(QRectF(cell).adjusted(1, 1, -1, -1), 4, 4);
+        } else if (option.state & QStyle::State_MouseOver) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option.palette.color(QPalette::Midlight));
+            painter->drawRect(cell.adjusted(1, 1, -1, -1));
+        }
+        painter->drawPixmap(cell.x() + (cell.width() - tile.width()) / 2,
+                            cell.y() + (cell.height() - tile.height()) / 2, tile);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return {ThumbnailModel::kCellSize, ThumbnailModel::kCellSize};
+    }
+};
 
 // The thumbnail view selects the thumbnail under the mouse before its
 // context menu opens.
@@ -85,6 +119,8 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new ThumbnailDelegate(m_view));
+    m_view->setMouseTracking(true);
     m_view->setMinimumSize(300, 200);
     connect(m_view, &QListView::doubleClicked, this,
             [this](const QModelIndex &) { Q_EMIT insertRequested(); });
@@ -200,14 +236,13 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     sizeRow->addStretch(1);
     auto *tagRow = new QHBoxLayout;
     tagRow->addWidget(m_center);
-    tagRow->addSpacing(6);
+    tagRow->addSpacing(12);
     tagRow->addWidget(m_appendEnd);
     tagRow->addWidget(m_endText);
-    tagRow->addSpacing(6);
-    tagRow->addWidget(m_nextLine);
     tagRow->addStretch(1);
     options->addLayout(sizeRow, 0, 0);
     options->addLayout(tagRow, 1, 0);
+    options->addWidget(m_nextLine, 2, 0);
     left->addLayout(options);
 
     // Right: library and preview.

@@ -86,7 +86,7 @@ QPixmap ThumbnailModel::thumbnail(int row) const
     if (it != m_thumbnails.constEnd())
         return *it;
 
-    const int cell = kCellSize - 6;
+    const int cell = kCellSize - 10;
     QPixmap tile(cell, cell);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
@@ -99,7 +99,7 @@ QPixmap ThumbnailModel::thumbnail(int row) const
     QImage image = reader.read();
     if (!image.isNull()) {
         m_sizes.insert(row, image.size());
-        const int room = cell - 10;
+        const int room = cell - 8;
         QSize shown = image.size();
         if (shown.width() > room || shown.height() > room) {
             shown.scale(room, room, Qt::KeepAspectRatio);
