@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void galleryFindListSelectsThumbnail();
     void galleryCustomFolderPage();
     void galleryShippedTextures();
+    void galleryContextMenuInserts();
+    void galleryTranslucentWhileInactive();
 
     void multisellProcess();
     void multisellClearAsks();
@@ -315,6 +318,49 @@ void TestAuthoringUi::galleryShippedTextures()
     page->setLibraryText(QStringLiteral("(root)"));
     QVERIFY(page->model()->rowCount() >= 1);
     ProgramFolder::setPath(m_dir.path() + QLatin1Char('/'));
+}
+
+void TestAuthoringUi::galleryContextMenuInserts()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListView *view = viewOf(&form);
+    QCOMPARE(form.libraryPage()->selectedIndex(), -1);
+    QString defaultEntry;
+    // The menu runs modally: choose its default entry once it is open.
+    QTimer::singleShot(50, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        defaultEntry = menu->defaultAction() ? menu->defaultAction()->text() : QString();
+        menu->defaultAction()->trigger();
+        menu->close();
+    });
+    // A right click selects the thumbnail under the mouse before the menu opens.
+    const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(defaultEntry, QStringLiteral("Simple Insert"));
+    QCOMPARE(form.libraryPage()->selectedIndex(), 1);
+    QCOMPARE(host.inserted,
+             QStringList{QStringLiteral("<img src=\"br_cashtex.Name\" width=32 height=32>\r")});
+}
+
+void TestAuthoringUi::galleryTranslucentWhileInactive()
+{
+    FakeEditorHost host;
+    TImgForm form(&host);
+    form.show();
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(&form, &deactivated);
+    QCOMPARE(form.windowOpacity(), 1.0); // setting off: stays opaque
+    host.transparent = true;
+    QApplication::sendEvent(&form, &deactivated);
+    QVERIFY(qAbs(form.windowOpacity() - 220.0 / 255.0) < 0.01);
+    form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    QVERIFY(!form.isVisible());
 }
 
 namespace {
