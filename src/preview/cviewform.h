@@ -64,5 +64,5 @@ private:
     QLabel *m_image2;
     PreviewHost *m_browser1;
     PreviewHost *m_browser2;
-    QSize m_frameExtra; // outer size minus inner size, once the frame is known
+    QSize m_frameExtra{0, 0}; // outer size minus inner size, once the frame is known
 };

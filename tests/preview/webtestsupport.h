@@ -73,6 +73,19 @@ inline QWidget *inputWidget(PreviewHost *host)
     return host->focusProxy() ? host->focusProxy() : host;
 }
 
+// The offscreen platform with one 1600x1000 screen (its default screen is
+// smaller than the community board window).
+inline QByteArray offscreenPlatform(const QString &dir)
+{
+    const QString path = dir + QStringLiteral("/screens.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return "offscreen";
+    file.write(R"({"screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                  "logicalDpi": 96, "logicalBpp": 32, "dpr": 1}]})");
+    return "offscreen:configfile=" + path.toLocal8Bit();
+}
+
 } // namespace WebTest
 
 // A test main for browser tests: headless, without the browser sandbox when
@@ -81,8 +94,9 @@ inline QWidget *inputWidget(PreviewHost *host)
 #define DRAVIK_WEB_TEST_MAIN(TestClass)                                                                      \
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                  \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+        QTemporaryDir screenDir;                                                                             \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")     \
+            qputenv("QT_QPA_PLATFORM", WebTest::offscreenPlatform(screenDir.path()));                        \
         if (::geteuid() == 0)                                                                                \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                                     \
         QTemporaryDir config;                                                                                \

@@ -1,0 +1,258 @@
+// The preview window: F11/F12 toggling, size and place, tabs, translucency,
+// the focus step after a load, and the embedded panel's layout.
+#include "common/editorhost.h"
+#include "common/programfolder.h"
+#include "preview/cviewform.h"
+#include "preview/previewpanel.h"
+#include "webtestsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace {
+
+// The main window as far as the preview window sees it.
+class FakeHost : public EditorHost
+{
+public:
+    QWidget window;
+    QLineEdit *editor = new QLineEdit(&window);
+    bool transparent = true;
+    int focusCalls = 0;
+
+    void replaceSelection(const QString &) override {}
+    int lineCount() const override { return 0; }
+    QString lineText(int) const override { return QString(); }
+    int caretLine() const override { return 1; }
+    void setCaret(int, int) override {}
+    void focusEditor() override
+    {
+        ++focusCalls;
+        window.activateWindow();
+        editor->setFocus();
+    }
+    bool mainWindowVisible() const override { return window.isVisible(); }
+    QWidget *mainWindow() override { return &window; }
+    QString currentFile() const override { return QStringLiteral("unnamed.htm"); }
+    bool inactiveWindowsTransparent() const override { return transparent; }
+    void todoEntriesChanged() override {}
+};
+
+QRect expectedGeometry(int w, int h)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return QRect(screen.width() - w - 64, screen.height() - h - 64, w, h);
+}
+
+} // namespace
+
+class TestPrevCForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void layout();
+    void toggleSequences_data();
+    void toggleSequences();
+    void movedByHandUntilRefresh();
+    void tabClickResizes();
+    void translucency();
+    void focusStepAfterLoad();
+    void setHtmlFeedsBothPages();
+    void panelLayout();
+};
+
+void TestPrevCForm::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1600, 1000));
+    ProgramFolder::setPath(QStringLiteral(DRAVIK_ASSETS_DIR));
+}
+
+void TestPrevCForm::layout()
+{
+    FakeHost host;
+    TPrevCForm form(&host);
+    QCOMPARE(form.objectName(), QStringLiteral("PrevCForm"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Document preview"));
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!form.isVisible());
+    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("NPC Chat (F11)"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Community Board (F12)"));
+    QCOMPARE(tabs->height(), 31);
+    struct Child {
+        const char *name;
+        QRect geometry;
+    } children[] = {{"Image1", QRect(-1, 5, 358, 451)},
+                    {"WebBrowser1", QRect(29, 62, 298, 362)},
+                    {"Image2", QRect(-29, -24, 890, 670)},
+                    {"WebBrowser2", QRect(24, 77, 775, 516)}};
+    for (const Child &c : children) {
+        auto *w = form.findChild<QWidget *>(QLatin1StringView(c.name));
+        QVERIFY2(w, c.name);
+        QCOMPARE(w->geometry(), c.geometry);
+    }
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("WebBrowser1"))->parentWidget()->objectName(),
+             QStringLiteral("JvStandardPage1"));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("WebBrowser2"))->parentWidget()->objectName(),
+             QStringLiteral("JvStandardPage2"));
+    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("Image2"))->pixmap().isNull());
+    QCOMPARE(form.activePage(), TPrevCForm::NpcChatPage);
+    QCOMPARE(form.geometry(), expectedGeometry(362, 509)); // placed while still hidden
+}
+
+// Keys: 1 = F11 (Button2Click), 2 = F12 (PreviewCommunity1Click), x = close box.
+void TestPrevCForm::toggleSequences_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("F11 shows chat") << "1" << true << 0;
+    QTest::newRow("F11 F11 hides") << "11" << false << 0;
+    QTest::newRow("F12 shows board") << "2" << true << 1;
+    QTest::newRow("F12 F12 hides") << "22" << false << 1;
+    QTest::newRow("F12 then F11 switches") << "21" << true << 0;
+    QTest::newRow("F11 then F12 switches") << "12" << true << 1;
+    QTest::newRow("F11 F12 F12 hides") << "122" << false << 1;
+    QTest::newRow("hidden shows again") << "111" << true << 0;
+    QTest::newRow("closed on board, F11 chat") << "2x1" << true << 0;
+    QTest::newRow("closed on chat, F12 board") << "1x2" << true << 1;
+}
+
+void TestPrevCForm::toggleSequences()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, visible);
+    QFETCH(int, page);
+    FakeHost host;
+    TPrevCForm form(&host);
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('1'))
+            form.Button2Click();
+        else if (key == QLatin1Char('2'))
+            form.PreviewCommunity1Click();
+        else
+            form.close();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(form.isVisible(), visible);
+    QCOMPARE(int(form.activePage()), page);
+    QCOMPARE(form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"))->currentIndex(), page);
+    QCOMPARE(form.findChild<QStackedWidget *>(QStringLiteral("JvPageList1"))->currentIndex(), page);
+    if (visible)
+        QCOMPARE(form.frameGeometry(), page == 0 ? expectedGeometry(362, 509) : expectedGeometry(832, 673));
+}
+
+void TestPrevCForm::movedByHandUntilRefresh()
+{
+    FakeHost host;
+    TPrevCForm form(&host);
+    form.Button2Click();
+    form.move(10, 20);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(10, 20));
+    form.PreviewCommunity1Click(); // a command puts it back into the corner
+    QCOMPARE(form.frameGeometry(), expectedGeometry(832, 673));
+}
+
+void TestPrevCForm::tabClickResizes()
+{
+    FakeHost host;
+    TPrevCForm form(&host);
+    form.Button2Click();
+    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(form.activePage(), TPrevCForm::CommunityPage);
+    QCOMPARE(form.frameGeometry(), expectedGeometry(832, 673));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(form.activePage(), TPrevCForm::NpcChatPage);
+    QCOMPARE(form.frameGeometry(), expectedGeometry(362, 509));
+}
+
+void TestPrevCForm::translucency()
+{
+    FakeHost host;
+    host.window.show();
+    TPrevCForm form(&host);
+    form.Button2Click();
+    QApplication::setActiveWindow(&form);
+    QCOMPARE(form.windowOpacity(), 1.0);
+    QApplication::setActiveWindow(&host.window); // the user clicks back into the main window
+    QCOMPARE(form.windowOpacity(), 220.0 / 255.0);
+    QApplication::setActiveWindow(&form);
+    QCOMPARE(form.windowOpacity(), 1.0);
+
+    host.transparent = false;
+    QApplication::setActiveWindow(&host.window);
+    QCOMPARE(form.windowOpacity(), 1.0);
+
+    // the settings item applies at once, active or not
+    host.transparent = true;
+    form.Inactivepreviewtransparent1Click(true);
+    QCOMPARE(form.windowOpacity(), 220.0 / 255.0);
+    host.transparent = false;
+    form.Inactivepreviewtransparent1Click(false);
+    QCOMPARE(form.windowOpacity(), 1.0);
+}
+
+void TestPrevCForm::focusStepAfterLoad()
+{
+    FakeHost host;
+    TPrevCForm form(&host);
+    QSignalSpy loads1(form.webBrowser1(), &PreviewHost::documentComplete);
+    QSignalSpy loads2(form.webBrowser2(), &PreviewHost::documentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 0 && loads2.count() > 0, 20000); // about:blank
+    QCOMPARE(host.focusCalls, 0);                                              // main window hidden: nothing
+
+    host.window.show();
+    form.Button2Click();
+    QApplication::setActiveWindow(&form);
+    form.SetHtml(QStringLiteral("<html><body>x</body></html>"));
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 1 && loads2.count() > 1, 20000);
+    QCOMPARE(host.focusCalls, 2); // once after each browser's load
+    QCOMPARE(QApplication::focusWidget(), host.editor);
+
+    // the main window's own window holds the focus: left alone
+    host.window.setFocusPolicy(Qt::StrongFocus);
+    host.window.setFocus();
+    QCOMPARE(QApplication::focusWidget(), &host.window);
+    form.SetHtml(QStringLiteral("<html><body>y</body></html>"));
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 2 && loads2.count() > 2, 20000);
+    QCOMPARE(host.focusCalls, 2);
+}
+
+void TestPrevCForm::setHtmlFeedsBothPages()
+{
+    FakeHost host;
+    TPrevCForm form(&host);
+    form.SetHtml(QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(form.webBrowser1()->html(), QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(form.webBrowser2()->html(), QStringLiteral("<br><html><body>x</body></html>"));
+    form.SetHtml(QString());
+    QCOMPARE(form.webBrowser2()->html(), QStringLiteral("<br>"));
+}
+
+void TestPrevCForm::panelLayout()
+{
+    PreviewPanel panel;
+    QCOMPARE(panel.objectName(), QStringLiteral("Panel1"));
+    QCOMPARE(panel.width(), 351);
+    QVERIFY(panel.isHidden());
+    QCOMPARE(panel.palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(), QRect(-3, -4, 358, 451));
+    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("WebBrowser1"))->geometry(), QRect(28, 50, 298, 362));
+    QCOMPARE(panel.browser()->objectName(), QStringLiteral("WebBrowser1"));
+}
+
+DRAVIK_WEB_TEST_MAIN(TestPrevCForm)
+#include "tst_prevcform.moc"
