@@ -1,4 +1,6 @@
 #include "mainform.h"
+#include "preview/previewhost.h"
+#include "preview/rendercommand.h"
 #include "previewhtmlcommand.h"
 
 #include <QApplication>
@@ -25,6 +27,10 @@ int main(int argc, char **argv)
         return runPreviewHtmlCommand(app.arguments().mid(1));
     }
 
+    if (isRenderCommand(argc, argv))
+        return runRenderCommand(argc, argv);
+
+    PreviewHost::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));

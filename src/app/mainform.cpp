@@ -4,6 +4,10 @@
 #include "common/programfolder.h"
 #include "mainpages.h"
 #include "menutable.h"
+#include "preview/cviewform.h"
+#include "preview/previewfiles.h"
+#include "preview/previewhost.h"
+#include "preview/previewpanel.h"
 #include "preview/previewtransform.h"
 #include "toolbaricons.h"
 
@@ -22,7 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 const QString TMainForm::kUnnamed = QStringLiteral("unnamed.htm");
 const QString TMainForm::kAppTitle = QStringLiteral("Tervan Dravik Dev Tools");
@@ -32,6 +35,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     , m_arguments(arguments)
 {
     setObjectName(QStringLiteral("MainForm"));
+    // The separate preview window comes first, hidden and without an owner.
+    PrevCForm = new TPrevCForm(this);
     setWindowTitle(kAppTitle);
     m_startProcess = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
@@ -135,12 +140,8 @@ QWidget *TMainForm::buildEditorPage()
     JvBevel2->setFrameShadow(QFrame::Sunken);
     JvBevel2->setFixedWidth(2);
     row->addWidget(JvBevel2);
-    Panel1 = new QWidget(page);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(351);
-    WebBrowser1 = new QWebEngineView(Panel1);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setGeometry(28, 50, 298, 362);
+    Panel1 = new PreviewPanel(page);
+    WebBrowser1 = Panel1->browser();
     row->addWidget(Panel1);
     JvBevel2->hide();
     Panel1->hide();
@@ -240,13 +241,15 @@ void TMainForm::PreviewRefreshTimer()
     updateTitle();
     const QString html = BuildPreviewHtml(SynEdit1->documentLines(), ProgramFolder::path());
     SetHtml(WebBrowser1, html);
+    if (PrevCForm)
+        PrevCForm->SetHtml(html);
     if (RefocusEditor && isVisible())
         focusEditor();
 }
 
-void TMainForm::SetHtml(QWebEngineView *wb, const QString &Html)
+void TMainForm::SetHtml(PreviewHost *wb, const QString &Html)
 {
-    wb->setHtml(Html, QUrl(QStringLiteral("about:blank")));
+    wb->SetHtml(Html);
 }
 
 void TMainForm::MenuTimerTimer()
@@ -288,6 +291,8 @@ void TMainForm::FormShow()
 {
     if (!m_startupDone)
         showSourceEditorPage();
+    if (action(QStringLiteral("Showprewiewwindowatstartup1"))->isChecked() && !m_startupDone)
+        PrevCForm->Button2Click();
     if (!m_arguments.isEmpty() && !m_startupDone) {
         m_startupDone = true;
         ParamTimer->start();
@@ -332,6 +337,10 @@ void TMainForm::closeEvent(QCloseEvent *e)
 
 void TMainForm::FormDestroy()
 {
+    deletePreviewFiles();
+    saveTodosAtShutdown();
+    delete PrevCForm;
+    PrevCForm = nullptr;
 }
 
 // EditorHost

@@ -16,7 +16,9 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QToolBar;
-class QWebEngineView;
+class PreviewHost;
+class PreviewPanel;
+class TPrevCForm;
 
 // The main window: the code editor with its menus, toolbar and timers, the
 // document state (file, text, modified flag, TODO snapshot) and the preview
@@ -39,7 +41,8 @@ public:
     QStringList OrgSource;
 
     CodeEditor *SynEdit1 = nullptr;
-    QWebEngineView *WebBrowser1 = nullptr;
+    TPrevCForm *PrevCForm = nullptr; // the separate preview window
+    PreviewHost *WebBrowser1 = nullptr;
     QTimer *PreviewRefresh = nullptr;
     QTimer *MenuTimer = nullptr;
     QTimer *Timer1 = nullptr;
@@ -66,7 +69,7 @@ public:
 
     // Preview refresh cycle.
     void PreviewRefreshTimer();
-    void SetHtml(QWebEngineView *wb, const QString &Html);
+    void SetHtml(PreviewHost *wb, const QString &Html);
 
     // Runs at every change of the editor text.
     void SynEdit1Change();
@@ -143,6 +146,7 @@ private:
     void openTodos(const QString &sideFile);
     bool saveTodos(const QString &sideFile);
     void resetTodoSnapshot();
+    void saveTodosAtShutdown();
 
     QHash<QString, QAction *> m_actions;
     QStringList m_arguments;
@@ -157,7 +161,7 @@ private:
     QToolBar *JvToolBar1 = nullptr;
     QTabBar *JvTabBar1 = nullptr;
     QStackedWidget *JvPageList1 = nullptr;
-    QWidget *Panel1 = nullptr;
+    PreviewPanel *Panel1 = nullptr;
     QFrame *JvBevel2 = nullptr;
     QMenu *JvEditorPopup = nullptr;
 };

@@ -2,6 +2,8 @@
 // bookmarks and the snippet line breaks.
 #include "codeeditor.h"
 #include "mainform.h"
+#include "preview/cviewform.h"
+#include "preview/previewpanel.h"
 #include "text/codepage.h"
 
 #include <QAction>
@@ -46,6 +48,11 @@ void TMainForm::connectCommands()
     on("Automaticlowestfree1", [this] { setLowestFreeBookmark(); });
     on("Enableplugins1", [this] { m_pluginAutoLoading = action(QStringLiteral("Enableplugins1"))->isChecked(); });
     buildEncodingMenu();
+    on("Documentpreview1", [this] { PrevCForm->Button2Click(); });
+    on("PreviewCommunity1", [this] { PrevCForm->PreviewCommunity1Click(); });
+    on("Inactivepreviewtransparent1", [this] {
+        PrevCForm->Inactivepreviewtransparent1Click(action(QStringLiteral("Inactivepreviewtransparent1"))->isChecked());
+    });
 
     on("Center3", [this] {
         SynEdit1->replaceSelection(QStringLiteral("<center>") + SynEdit1->selectedTextCrLf() +

@@ -27,3 +27,7 @@ void TMainForm::UpdateTodos()
 {
     OrgSource = SynEdit1->documentLines();
 }
+
+void TMainForm::saveTodosAtShutdown()
+{
+}
