@@ -110,13 +110,25 @@ bool waitForPage(PreviewHost *host, bool alreadyComplete, int timeoutMs)
     return clock.elapsed() < timeoutMs + 500;
 }
 
-// The widget with the browser's own pixels painted over it.
+// The widget with the browser's own pixels painted over it, once the
+// browser's picture has stopped changing (its frames arrive with a delay).
 QImage grabWithBrowser(QWidget *frame, PreviewHost *browser)
 {
-    QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QPainter p(&image);
-    p.drawPixmap(browser->mapTo(frame, QPoint(0, 0)), browser->grab());
-    return image;
+    QImage shot;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QImage next = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter p(&next);
+        p.drawPixmap(browser->mapTo(frame, QPoint(0, 0)), browser->grab());
+        p.end();
+        if (next == shot || clock.elapsed() > 5000)
+            return next;
+        shot = std::move(next);
+        QEventLoop loop;
+        QTimer::singleShot(250, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 } // namespace
@@ -176,6 +188,9 @@ int runRenderCommand(int argc, char **argv)
             form.PreviewCommunity1Click();
         else
             form.Button2Click();
+        // Whatever frame the platform reports, the page comes out as it lies
+        // in a window of the preview's outer size.
+        form.setFixedSize(board ? QSize(832, 673) : QSize(362, 509));
         PreviewHost *browser = board ? form.webBrowser2() : form.webBrowser1();
         form.SetHtml(html);
         if (!waitForPage(browser, false, 30000)) {

@@ -267,8 +267,7 @@ void TestPreviewHost::scrollbarsHaveClientColours()
         lines << QStringLiteral("line %1<br>").arg(i);
     lines << QStringLiteral("</body></html>");
     QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
-    QTest::qWait(300);
-    const QImage shot = m_host->grab().toImage();
+    const QImage shot = WebTest::stableGrab(m_host);
     const int x = shot.width() - 8;
     QCOMPARE(QColor(shot.pixel(x, 30)).name(), QStringLiteral("#303030")); // thumb near the top
     QCOMPARE(QColor(shot.pixel(x, shot.height() - 30)).name(), QStringLiteral("#1c1b17"));      // track
@@ -330,9 +329,8 @@ void TestPreviewHost::clientControlsHaveTheirLook()
 
     // the fore texture is drawn on the button
     showHost();
-    QTest::qWait(300);
+    const QImage shot = WebTest::stableGrab(m_host);
     const QPoint at = WebTest::centreOf(m_host, QStringLiteral("button"));
-    const QImage shot = m_host->grab().toImage();
     QCOMPARE(QColor(shot.pixel(at.x() - 30, at.y())).name(), QStringLiteral("#0000ff"));
 }
 

@@ -67,6 +67,20 @@ inline QPoint centreOf(PreviewHost *host, const QString &selector, int n = 0)
     return QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
 }
 
+// The host's pixels once they have stopped changing.
+inline QImage stableGrab(QWidget *host)
+{
+    QImage shot = host->grab().toImage();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(200);
+        QImage next = host->grab().toImage();
+        if (next == shot)
+            break;
+        shot = std::move(next);
+    }
+    return shot;
+}
+
 // Where the browser's mouse input arrives.
 inline QWidget *inputWidget(PreviewHost *host)
 {
