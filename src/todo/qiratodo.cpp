@@ -85,6 +85,11 @@ bool TQIRAToDo::entry(int index, TodoEntry *out) const
     return ParseTodoLine(_TodoData.at(index), out);
 }
 
+bool TQIRAToDo::entryLine(int index, int *line) const
+{
+    return index >= 0 && index < Count() && ReadTodoLineNumber(_TodoData.at(index), line);
+}
+
 bool TQIRAToDo::isReadable(int index) const
 {
     TodoEntry e;

@@ -61,7 +61,8 @@ public:
     // Convenience forms over the same operations.
     bool entry(int index, TodoEntry *out) const; // as GetTodo; out->priority is the fallback
     bool isReadable(int index) const;
-    QString rawLine(int index) const; // the stored side-file line; empty outside the range
+    bool entryLine(int index, int *line) const; // the line number alone, cheaper than entry()
+    QString rawLine(int index) const;           // the stored side-file line; empty outside the range
     QString todoFile() const { return TodoFile; }
 
     void deferSaves();

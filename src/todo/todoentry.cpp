@@ -84,6 +84,11 @@ QString readDescription(QStringView stored)
 
 } // namespace
 
+bool ReadTodoLineNumber(QStringView stored, int *line)
+{
+    return readLineField(stored, line);
+}
+
 bool ParseTodoLine(QStringView stored, TodoEntry *entry)
 {
     int line = 0;

@@ -34,3 +34,7 @@ QString FormatTodoLine(const QString &desc, int line, int priority, bool done);
 // as it was, when the line field is not a whole number (a damaged or
 // hand-edited line, an empty one included).
 bool ParseTodoLine(QStringView stored, TodoEntry *entry);
+
+// Reads only the line number of a side-file line, as ParseTodoLine would;
+// false when the line cannot be read.
+bool ReadTodoLineNumber(QStringView stored, int *line);

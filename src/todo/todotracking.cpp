@@ -22,17 +22,17 @@ bool trackEntries(TQIRAToDo &store, const LineSource &editor, const OrgSource &s
     const int editorLines = editor.lineCount();
     const int count = store.Count();
     for (int i = 0; i < count; ++i) {
-        TodoEntry e;
-        if (!store.entry(i, &e))
+        int l = 0;
+        if (!store.entryLine(i, &l))
             continue;
-        const int l = e.line;
         if (l < 1 || l > editorLines || l > snapshot.lineCount())
             continue;
         const QString &old = snapshot.line(l);
         if (editor.lineText(l) == old)
             continue;
         const int found = findEqualLine(editor, l, old);
-        if (found > 0 && found != l) {
+        TodoEntry e;
+        if (found > 0 && found != l && store.entry(i, &e)) {
             store.SetTodo(i, e.desc, found, e.priority, e.done);
             moved = true;
         }
