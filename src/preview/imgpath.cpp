@@ -1,20 +1,41 @@
 #include "imgpath.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace {
 
-// The entry of dir named `name`, ignoring letter case; the exact name wins.
+// Folder listings by lower-case name, kept until the folder changes: pages ask
+// for many pictures of the same few folders.
+struct Listing {
+    QDateTime modified;
+    QHash<QString, QString> byLowerName;
+};
+
 QString findEntry(const QString &dir, const QString &name)
 {
     if (QFileInfo::exists(dir + name))
         return name;
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return QString();
+    static QMutex mutex;
+    static QHash<QString, Listing> listings;
+    const QMutexLocker lock(&mutex);
+    const QDateTime modified = QFileInfo(dir).lastModified();
+    auto it = listings.find(dir);
+    if (it == listings.end() || it->modified != modified) {
+        Listing listing;
+        listing.modified = modified;
+        const QStringList entries =
+            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries)
+            listing.byLowerName.insert(entry.toCaseFolded(), entry);
+        if (listings.size() > 256)
+            listings.clear();
+        it = listings.insert(dir, listing);
+    }
+    return it->byLowerName.value(name.toCaseFolded());
 }
 
 } // namespace

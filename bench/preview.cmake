@@ -1,0 +1,1 @@
+dravik_add_bench(bench_previewlinks SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_previewlinks.cpp LIBS dravik_preview_core dravik_text)
