@@ -165,11 +165,6 @@ QString CodeEditor::selectedTextCrLf() const
     return withCrLf(selectedText());
 }
 
-int CodeEditor::selectionLength() const
-{
-    return int(selectedTextCrLf().size());
-}
-
 void CodeEditor::toggleBookmark(int n)
 {
     int line, index;

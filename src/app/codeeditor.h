@@ -31,9 +31,8 @@ public:
     // the text.
     void replaceSelection(const QString &text);
 
+    // The selection with CR LF between its lines.
     QString selectedTextCrLf() const;
-    // Characters selected, a line break counting as two.
-    int selectionLength() const;
 
     // Bookmarks 0-9: markers kBookmarkMarker + n, shown in the gutter.
     static constexpr int kBookmarkMarker = 0;

@@ -2,6 +2,7 @@
 #include "preview/previewhost.h"
 #include "preview/rendercommand.h"
 #include "previewhtmlcommand.h"
+#include "tools/multisellcommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +28,12 @@ int main(int argc, char **argv)
         return runPreviewHtmlCommand(app.arguments().mid(1));
     }
 
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--multisell") == 0) {
+            QCoreApplication app(argc, argv);
+            return runMultisellCommand(i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString());
+        }
+    }
     if (isRenderCommand(argc, argv))
         return runRenderCommand(argc, argv);
 

@@ -9,6 +9,13 @@
 #include "preview/previewhost.h"
 #include "preview/previewpanel.h"
 #include "preview/previewtransform.h"
+#include "todo/qiratodo.h"
+#include "tools/colourbutton.h"
+#include "tools/imgform.h"
+#include "tools/linkform.h"
+#include "tools/multisellform.h"
+#include "todo/todoform.h"
+#include "todo/todomarks.h"
 #include "toolbaricons.h"
 
 #include <QAction>
@@ -68,15 +75,29 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
     // Creation: a blank page in the preview, an empty snapshot, a new
     // document, and the first preview before the window is shown.
-    WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
     OrgSource.clear();
+    ToDo = new TQIRAToDo();
+    m_todoMarks = std::make_unique<TodoMarks>(SynEdit1);
+    // The tool windows, created hidden: multisell, link, gallery, TODO list.
+    MultisellForm = new TMultisellForm();
+    LinkForm = new TLinkForm();
+    ImgForm = new TImgForm(this);
+    TodoForm = new TTodoForm(ToDo, this);
     reloadRecentFiles();
     New1Click();
     PreviewOutdated = true;
     PreviewRefreshTimer();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    delete PrevCForm;
+    delete TodoForm;
+    delete ImgForm;
+    delete LinkForm;
+    delete MultisellForm;
+    delete ToDo;
+}
 
 void TMainForm::buildUi()
 {
@@ -195,6 +216,8 @@ void TMainForm::buildToolbar()
             button->setObjectName(QStringLiteral("ToolButton_") + twin);
         }
     }
+    JvOfficeColorButton1 = new ColourButton(JvToolBar1);
+    JvToolBar1->addWidget(JvOfficeColorButton1);
 }
 
 QString TMainForm::windowTitleByRule() const
@@ -341,6 +364,14 @@ void TMainForm::FormDestroy()
     saveTodosAtShutdown();
     delete PrevCForm;
     PrevCForm = nullptr;
+    delete TodoForm;
+    TodoForm = nullptr;
+    delete ImgForm;
+    ImgForm = nullptr;
+    delete LinkForm;
+    LinkForm = nullptr;
+    delete MultisellForm;
+    MultisellForm = nullptr;
 }
 
 // EditorHost
@@ -393,8 +424,4 @@ bool TMainForm::mainWindowVisible() const
 bool TMainForm::inactiveWindowsTransparent() const
 {
     return action(QStringLiteral("Inactivepreviewtransparent1"))->isChecked();
-}
-
-void TMainForm::todoEntriesChanged()
-{
 }

@@ -2,11 +2,14 @@
 
 #include "common/editorhost.h"
 #include "recentfiles.h"
+#include "todo/orgsource.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CodeEditor;
 class QAction;
@@ -19,6 +22,13 @@ class QToolBar;
 class PreviewHost;
 class PreviewPanel;
 class TPrevCForm;
+class TQIRAToDo;
+class TTodoForm;
+class TodoMarks;
+class ColourButton;
+class TImgForm;
+class TLinkForm;
+class TMultisellForm;
 
 // The main window: the code editor with its menus, toolbar and timers, the
 // document state (file, text, modified flag, TODO snapshot) and the preview
@@ -38,7 +48,13 @@ public:
     QString CurrentFile = kUnnamed;
     bool PreviewOutdated = false;
     bool RefocusEditor = false;
-    QStringList OrgSource;
+    ::OrgSource OrgSource;
+    TQIRAToDo *ToDo = nullptr;
+    TTodoForm *TodoForm = nullptr;
+    TMultisellForm *MultisellForm = nullptr;
+    TLinkForm *LinkForm = nullptr;
+    TImgForm *ImgForm = nullptr;
+    ColourButton *JvOfficeColorButton1 = nullptr;
 
     CodeEditor *SynEdit1 = nullptr;
     TPrevCForm *PrevCForm = nullptr; // the separate preview window
@@ -123,6 +139,7 @@ private:
     void toggleBookmark(int n);
     void setLowestFreeBookmark();
     void ShowNPCChatpreviewinSourceEditor1Click();
+    void JvOfficeColorButton1Click();
 
     // Recent files.
     void reloadRecentFiles();
@@ -147,6 +164,8 @@ private:
     bool saveTodos(const QString &sideFile);
     void resetTodoSnapshot();
     void saveTodosAtShutdown();
+    void recordEdit(int position, int modificationType, int linesAdded);
+    void reportTodoError(const QString &message);
 
     QHash<QString, QAction *> m_actions;
     QStringList m_arguments;
@@ -155,6 +174,9 @@ private:
     bool m_firstShowDone = false;
     bool m_saveAsUtf8 = false; // the user chose UTF-8 for this document
     bool m_settingsErrorShown = false;
+    bool m_todoErrorShown = false;
+    std::optional<LineChange> m_pendingEdit; // edits since the last line tracking
+    std::unique_ptr<TodoMarks> m_todoMarks;
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;
 

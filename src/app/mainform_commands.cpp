@@ -4,6 +4,12 @@
 #include "mainform.h"
 #include "preview/cviewform.h"
 #include "preview/previewpanel.h"
+#include "todo/todoform.h"
+#include "tools/colourbutton.h"
+#include "tools/imgform.h"
+#include "tools/linkform.h"
+#include "tools/multisellform.h"
+#include "tools/snippettext.h"
 #include "text/codepage.h"
 
 #include <QAction>
@@ -54,13 +60,14 @@ void TMainForm::connectCommands()
         PrevCForm->Inactivepreviewtransparent1Click(action(QStringLiteral("Inactivepreviewtransparent1"))->isChecked());
     });
 
-    on("Center3", [this] {
-        SynEdit1->replaceSelection(QStringLiteral("<center>") + SynEdit1->selectedTextCrLf() +
-                                   QStringLiteral("</center>"));
-    });
-    on("Nextlinereturn1", [this] { SynEdit1->replaceSelection(QStringLiteral("\r")); });
-    on("Nextlinebr11", [this] { SynEdit1->replaceSelection(QStringLiteral("<br1>")); });
-    on("Nextlinebr1", [this] { SynEdit1->replaceSelection(QStringLiteral("<br>")); });
+    on("Center3", [this] { SynEdit1->replaceSelection(centerText(SynEdit1->selectedTextCrLf())); });
+    on("Nextlinereturn1", [this] { SynEdit1->replaceSelection(nextLineReturnText()); });
+    on("Nextlinebr11", [this] { SynEdit1->replaceSelection(nextLineBr1Text()); });
+    on("Nextlinebr1", [this] { SynEdit1->replaceSelection(nextLineBrText()); });
+    on("Insertlink1", [this] { LinkForm->showForm(); });
+    on("Insertimage1", [this] { ImgForm->showForm(); });
+    on("MultisellBuy1", [this] { MultisellForm->showForm(); });
+    connect(JvOfficeColorButton1, &ColourButton::colourClicked, this, [this] { JvOfficeColorButton1Click(); });
     // The keypad's Enter works like Return.
     action(QStringLiteral("Nextlinereturn1"))
         ->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -96,7 +103,20 @@ void TMainForm::connectCommands()
     connect(SynEdit1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { JvEditorPopup->popup(SynEdit1->mapToGlobal(pos)); });
 
-    connect(SynEdit1, &QsciScintilla::textChanged, this, &TMainForm::SynEdit1Change);
+    // Every change of the text, with where it happened for the line tracking.
+    connect(SynEdit1, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int, int linesAdded) {
+                recordEdit(position, type, linesAdded);
+            });
+
+    on("Lowpriority1", [this] { TodoForm->addFromMainWindow(0); });
+    on("Normalpriority1", [this] { TodoForm->addFromMainWindow(1); });
+    on("Highpriority1", [this] { TodoForm->addFromMainWindow(2); });
+    on("oDo1", [this] {
+        TodoForm->show();
+        TodoForm->raise();
+        TodoForm->activateWindow();
+    });
 }
 
 void TMainForm::Undo1Click()
@@ -199,4 +219,12 @@ void TMainForm::setCodePage(const QString &name)
         return;
     if (QAction *a = findChild<QAction *>(QStringLiteral("Encoding_") + CodePage::current()))
         a->setChecked(true);
+}
+
+void TMainForm::JvOfficeColorButton1Click()
+{
+    const QString selected = SynEdit1->selectedTextCrLf();
+    SynEdit1->replaceSelection(
+        colourCommandText(selected, selectionLengthOf(selected), JvOfficeColorButton1->colourValue()));
+    PreviewOutdated = true;
 }
