@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class QsciScintilla;
+
+// Settings of the code editor that QScintilla does not keep itself: whether
+// the gutter is shown and how wide its margins are while hidden, automatic
+// sizing of the line-number margin, Alt-drag column selection and the
+// trailing-blank flag. Lives as a child object of its editor.
+class EditorExtraState : public QObject
+{
+    Q_OBJECT
+
+public:
+    static EditorExtraState *find(const QsciScintilla *editor);
+    static EditorExtraState *ensure(QsciScintilla *editor);
+
+    bool gutterVisible = true;
+    bool lineNumbers = true;
+    bool gutterAutoWidth = true;
+    int gutterWidth = 40;
+    bool bookmarksVisible = true;
+    int bookmarkWidth = 16;
+    bool trimTrailingBlanks = true;
+    bool altSelectsColumns = true;
+
+    // Sets the margin widths from the gutter settings above.
+    void applyGutter();
+    // The width that fits the line numbers of the current document.
+    int fittingNumberWidth() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit EditorExtraState(QsciScintilla *editor);
+    QsciScintilla *m_editor;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QsciScintilla;
+
+// One entry of the editor's keystroke table: a QScintilla command with its
+// key and alternate key (Qt key codes combined with modifiers, 0 for none).
+struct EditorKeystroke {
+    int command = 0; // QsciCommand::Command
+    QString description;
+    int key = 0;
+    int alternateKey = 0;
+
+    bool operator==(const EditorKeystroke &) const = default;
+};
+
+// A copy of the code editor's display and behaviour settings. Take one from
+// an editor with fromEditor(), change it (the Editor Options dialog does),
+// and give it back with applyTo(). Nothing here is stored between runs.
+class EditorOpt
+{
+public:
+    enum class CaretStyle { Line, Block, Invisible };
+
+    // Text font: family and size in points of the editor's text (with a
+    // lexer, every style keeps its own bold, italic and underline).
+    QString fontFamily;
+    int fontSize = 9;
+
+    // Gutter: the line-number margin and the bookmark margin beside it.
+    bool gutterVisible = true;
+    bool lineNumbers = true;
+    bool gutterAutoWidth = true; // line-number margin sized to the line count
+    int gutterWidth = 40;        // line-number margin in pixels, when not sized automatically
+    bool bookmarksVisible = true;
+    int bookmarkWidth = 16;
+    QString gutterFontFamily;
+    int gutterFontSize = 7;
+    QColor gutterColor;     // background
+    QColor gutterTextColor; // line numbers
+
+    // Right edge.
+    bool rightEdgeVisible = true;
+    int rightEdgeColumn = 80;
+    QColor rightEdgeColor;
+
+    // Extra pixels above and below every line.
+    int extraLineAscent = 0;
+    int extraLineDescent = 0;
+    int tabWidth = 2;
+
+    // Caret.
+    int caretWidth = 1;         // 0 to 3 pixels
+    int caretBlinkPeriod = 500; // ms, 0 = no blinking
+    QColor caretColor;
+    bool caretLineVisible = true;
+    QColor caretLineColor;
+    CaretStyle insertCaret = CaretStyle::Line;
+
+    // Behaviour switches.
+    bool autoIndent = true;
+    bool tabsToSpaces = true;
+    bool tabIndents = true;
+    bool backspaceUnindents = true;
+    bool caretPastEndOfLine = true; // virtual space
+    bool hideScrollBarsWhenNotNeeded = true;
+    bool dragDropEditing = true;
+    bool trimTrailingBlanks = true;
+    bool altSelectsColumns = true;
+
+    // Key bindings, in the editor's command order.
+    QList<EditorKeystroke> keystrokes;
+
+    static EditorOpt fromEditor(const QsciScintilla *editor);
+    void applyTo(QsciScintilla *editor) const;
+
+    // Index of the keystroke entry bound to key (as key or alternate key),
+    // leaving out the entry at index except; -1 when none.
+    int keystrokeUsing(int key, int except = -1) const;
+
+    bool operator==(const EditorOpt &) const = default;
+};

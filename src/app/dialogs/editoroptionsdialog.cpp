@@ -1,0 +1,300 @@
+#include "editoroptionsdialog.h"
+
+#include "colorbutton.h"
+#include "fontchooser.h"
+#include "keystrokespage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TEditorOptionsDialog::TEditorOptionsDialog(const EditorOpt &opt, QWidget *parent)
+    : QDialog(parent), m_base(opt)
+{
+    setObjectName(QStringLiteral("EditorOptionsDialog"));
+    setWindowTitle(tr("Editor Options"));
+    setModal(true);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("OptionsTabs"));
+    m_tabs->addTab(buildDisplayPage(), tr("Display"));
+    m_tabs->addTab(buildOptionsPage(), tr("Options"));
+    m_keystrokes = new KeystrokesPage(this);
+    m_keystrokes->setObjectName(QStringLiteral("KeystrokesPage"));
+    m_tabs->addTab(m_keystrokes, tr("Keystrokes"));
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(buttons);
+
+    load(opt);
+    resize(680, 560);
+}
+
+bool TEditorOptionsDialog::execute(EditorOpt &opt, QWidget *parent)
+{
+    TEditorOptionsDialog dialog(opt, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    opt = dialog.options();
+    return true;
+}
+
+QCheckBox *TEditorOptionsDialog::check(const QString &objectName, const QString &text)
+{
+    auto *box = new QCheckBox(text, this);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QSpinBox *TEditorOptionsDialog::spin(const QString &objectName, int min, int max, const QString &suffix)
+{
+    auto *box = new QSpinBox(this);
+    box->setObjectName(objectName);
+    box->setRange(min, max);
+    box->setSuffix(suffix);
+    return box;
+}
+
+QWidget *TEditorOptionsDialog::buildDisplayPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("DisplayPage"));
+    const QString px = tr(" px");
+
+    auto *fontGroup = new QGroupBox(tr("Editor font"), page);
+    m_font = new FontChooser(tr("Editor font"), fontGroup);
+    m_font->setObjectName(QStringLiteral("EditorFontChooser"));
+    (new QVBoxLayout(fontGroup))->addWidget(m_font);
+
+    auto *gutterGroup = new QGroupBox(tr("Gutter"), page);
+    m_gutterVisible = check(QStringLiteral("GutterVisibleCheck"), tr("&Visible"));
+    m_lineNumbers = check(QStringLiteral("LineNumbersCheck"), tr("Show line &numbers"));
+    m_bookmarks = check(QStringLiteral("BookmarksVisibleCheck"), tr("Show &bookmarks"));
+    m_gutterAuto = check(QStringLiteral("GutterAutoWidthCheck"), tr("&Autosize to the line count"));
+    m_gutterWidth = spin(QStringLiteral("GutterWidthSpin"), 8, 200, px);
+    m_gutterFont = new FontChooser(tr("Gutter font"), gutterGroup);
+    m_gutterFont->setObjectName(QStringLiteral("GutterFontChooser"));
+    m_gutterColor = new ColorButton(tr("Gutter colour"), gutterGroup);
+    m_gutterColor->setObjectName(QStringLiteral("GutterColorButton"));
+    m_gutterTextColor = new ColorButton(tr("Line number colour"), gutterGroup);
+    m_gutterTextColor->setObjectName(QStringLiteral("GutterTextColorButton"));
+    auto *gutterForm = new QFormLayout(gutterGroup);
+    gutterForm->addRow(m_gutterVisible);
+    gutterForm->addRow(m_lineNumbers);
+    gutterForm->addRow(m_bookmarks);
+    gutterForm->addRow(m_gutterAuto);
+    gutterForm->addRow(tr("&Width:"), m_gutterWidth);
+    gutterForm->addRow(tr("Font:"), m_gutterFont);
+    auto *gutterColors = new QHBoxLayout;
+    gutterColors->addWidget(m_gutterColor);
+    gutterColors->addWidget(new QLabel(tr("Numbers:"), gutterGroup));
+    gutterColors->addWidget(m_gutterTextColor);
+    gutterColors->addStretch(1);
+    gutterForm->addRow(tr("Colour:"), gutterColors);
+
+    auto *edgeGroup = new QGroupBox(tr("Right edge"), page);
+    m_edgeVisible = check(QStringLiteral("RightEdgeCheck"), tr("Show right &edge"));
+    m_edgeColumn = spin(QStringLiteral("RightEdgeSpin"), 1, 1024);
+    m_edgeColor = new ColorButton(tr("Right edge colour"), edgeGroup);
+    m_edgeColor->setObjectName(QStringLiteral("RightEdgeColorButton"));
+    auto *edgeForm = new QFormLayout(edgeGroup);
+    edgeForm->addRow(m_edgeVisible);
+    edgeForm->addRow(tr("Co&lumn:"), m_edgeColumn);
+    edgeForm->addRow(tr("Colour:"), m_edgeColor);
+
+    auto *spacingGroup = new QGroupBox(tr("Line spacing and tabs"), page);
+    m_ascent = spin(QStringLiteral("ExtraAscentSpin"), 0, 20, px);
+    m_descent = spin(QStringLiteral("ExtraDescentSpin"), 0, 20, px);
+    m_tabWidth = spin(QStringLiteral("TabWidthSpin"), 1, 16);
+    auto *spacingForm = new QFormLayout(spacingGroup);
+    spacingForm->addRow(tr("Extra space &above:"), m_ascent);
+    spacingForm->addRow(tr("Extra space belo&w:"), m_descent);
+    spacingForm->addRow(tr("&Tab width:"), m_tabWidth);
+
+    auto *caretGroup = new QGroupBox(tr("Caret"), page);
+    m_caretWidth = spin(QStringLiteral("CaretWidthSpin"), 0, 3, px);
+    m_caretPeriod = spin(QStringLiteral("CaretBlinkSpin"), 0, 5000, tr(" ms"));
+    m_caretPeriod->setSingleStep(50);
+    m_caretPeriod->setSpecialValueText(tr("no blinking"));
+    m_caretColor = new ColorButton(tr("Caret colour"), caretGroup);
+    m_caretColor->setObjectName(QStringLiteral("CaretColorButton"));
+    m_insertCaret = new QComboBox(caretGroup);
+    m_insertCaret->setObjectName(QStringLiteral("InsertCaretCombo"));
+    m_insertCaret->addItem(tr("Vertical line"), int(EditorOpt::CaretStyle::Line));
+    m_insertCaret->addItem(tr("Block"), int(EditorOpt::CaretStyle::Block));
+    m_insertCaret->addItem(tr("Invisible"), int(EditorOpt::CaretStyle::Invisible));
+    m_caretLine = check(QStringLiteral("CaretLineCheck"), tr("&Highlight the current line"));
+    m_caretLineColor = new ColorButton(tr("Current line colour"), caretGroup);
+    m_caretLineColor->setObjectName(QStringLiteral("CaretLineColorButton"));
+    auto *caretForm = new QFormLayout(caretGroup);
+    caretForm->addRow(tr("Insert &caret:"), m_insertCaret);
+    caretForm->addRow(tr("W&idth:"), m_caretWidth);
+    caretForm->addRow(tr("Blin&k period:"), m_caretPeriod);
+    caretForm->addRow(tr("Colour:"), m_caretColor);
+    auto *caretLine = new QHBoxLayout;
+    caretLine->addWidget(m_caretLine);
+    caretLine->addWidget(m_caretLineColor);
+    caretLine->addStretch(1);
+    caretForm->addRow(caretLine);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(fontGroup);
+    left->addWidget(gutterGroup);
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(edgeGroup);
+    right->addWidget(spacingGroup);
+    right->addWidget(caretGroup);
+    right->addStretch(1);
+    auto *columns = new QHBoxLayout(page);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    for (QCheckBox *box : {m_gutterVisible, m_lineNumbers, m_gutterAuto, m_edgeVisible, m_caretLine})
+        connect(box, &QCheckBox::toggled, this, &TEditorOptionsDialog::updateEnabling);
+    return page;
+}
+
+QWidget *TEditorOptionsDialog::buildOptionsPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("OptionsPage"));
+
+    auto *editing = new QGroupBox(tr("Editing"), page);
+    m_autoIndent = check(QStringLiteral("AutoIndentCheck"), tr("Auto &indent"));
+    m_tabsToSpaces = check(QStringLiteral("TabsToSpacesCheck"), tr("Turn &tabs into spaces"));
+    m_tabIndents = check(QStringLiteral("TabIndentsCheck"), tr("Tab in&dents the selected lines"));
+    m_backspaceUnindents = check(QStringLiteral("BackspaceUnindentsCheck"), tr("&Backspace unindents"));
+    m_pastEol = check(QStringLiteral("CaretPastEolCheck"), tr("Caret may move &past the end of a line"));
+    m_trimBlanks = check(QStringLiteral("TrimTrailingBlanksCheck"), tr("T&rim trailing blanks"));
+    auto *editingLayout = new QVBoxLayout(editing);
+    for (QCheckBox *box :
+         {m_autoIndent, m_tabsToSpaces, m_tabIndents, m_backspaceUnindents, m_pastEol, m_trimBlanks})
+        editingLayout->addWidget(box);
+
+    auto *mouse = new QGroupBox(tr("Mouse and window"), page);
+    m_dragDrop = check(QStringLiteral("DragDropCheck"), tr("Drag and dr&op editing"));
+    m_altColumns = check(QStringLiteral("AltColumnsCheck"), tr("&Alt-drag selects columns"));
+    m_hideScrollBars = check(QStringLiteral("HideScrollBarsCheck"), tr("&Hide scroll bars when not needed"));
+    auto *mouseLayout = new QVBoxLayout(mouse);
+    for (QCheckBox *box : {m_dragDrop, m_altColumns, m_hideScrollBars})
+        mouseLayout->addWidget(box);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(editing);
+    layout->addWidget(mouse);
+    layout->addStretch(1);
+    return page;
+}
+
+void TEditorOptionsDialog::load(const EditorOpt &o)
+{
+    m_font->setFontChoice(o.fontFamily, o.fontSize);
+    m_gutterVisible->setChecked(o.gutterVisible);
+    m_lineNumbers->setChecked(o.lineNumbers);
+    m_bookmarks->setChecked(o.bookmarksVisible);
+    m_gutterAuto->setChecked(o.gutterAutoWidth);
+    m_gutterWidth->setValue(o.gutterWidth);
+    m_gutterFont->setFontChoice(o.gutterFontFamily, o.gutterFontSize);
+    m_gutterColor->setColor(o.gutterColor);
+    m_gutterTextColor->setColor(o.gutterTextColor);
+    m_edgeVisible->setChecked(o.rightEdgeVisible);
+    m_edgeColumn->setValue(o.rightEdgeColumn);
+    m_edgeColor->setColor(o.rightEdgeColor);
+    m_ascent->setValue(o.extraLineAscent);
+    m_descent->setValue(o.extraLineDescent);
+    m_tabWidth->setValue(o.tabWidth);
+    m_caretWidth->setValue(o.caretWidth);
+    m_caretPeriod->setValue(o.caretBlinkPeriod);
+    m_caretColor->setColor(o.caretColor);
+    m_caretLine->setChecked(o.caretLineVisible);
+    m_caretLineColor->setColor(o.caretLineColor);
+    m_insertCaret->setCurrentIndex(m_insertCaret->findData(int(o.insertCaret)));
+
+    m_autoIndent->setChecked(o.autoIndent);
+    m_tabsToSpaces->setChecked(o.tabsToSpaces);
+    m_tabIndents->setChecked(o.tabIndents);
+    m_backspaceUnindents->setChecked(o.backspaceUnindents);
+    m_pastEol->setChecked(o.caretPastEndOfLine);
+    m_trimBlanks->setChecked(o.trimTrailingBlanks);
+    m_dragDrop->setChecked(o.dragDropEditing);
+    m_altColumns->setChecked(o.altSelectsColumns);
+    m_hideScrollBars->setChecked(o.hideScrollBarsWhenNotNeeded);
+
+    m_keystrokes->setKeystrokes(o.keystrokes);
+    updateEnabling();
+}
+
+void TEditorOptionsDialog::updateEnabling()
+{
+    const bool gutter = m_gutterVisible->isChecked();
+    m_lineNumbers->setEnabled(gutter);
+    m_bookmarks->setEnabled(gutter);
+    m_gutterAuto->setEnabled(gutter && m_lineNumbers->isChecked());
+    m_gutterWidth->setEnabled(gutter && m_lineNumbers->isChecked() && !m_gutterAuto->isChecked());
+    m_edgeColumn->setEnabled(m_edgeVisible->isChecked());
+    m_edgeColor->setEnabled(m_edgeVisible->isChecked());
+    m_caretLineColor->setEnabled(m_caretLine->isChecked());
+}
+
+EditorOpt TEditorOptionsDialog::options() const
+{
+    // Start from the settings handed in, so that values the dialog does not
+    // show pass through unchanged.
+    EditorOpt o = m_base;
+    o.fontFamily = m_font->family();
+    o.fontSize = m_font->pointSize();
+    o.gutterVisible = m_gutterVisible->isChecked();
+    o.lineNumbers = m_lineNumbers->isChecked();
+    o.bookmarksVisible = m_bookmarks->isChecked();
+    o.gutterAutoWidth = m_gutterAuto->isChecked();
+    o.gutterWidth = m_gutterWidth->value();
+    o.gutterFontFamily = m_gutterFont->family();
+    o.gutterFontSize = m_gutterFont->pointSize();
+    o.gutterColor = m_gutterColor->color();
+    o.gutterTextColor = m_gutterTextColor->color();
+    o.rightEdgeVisible = m_edgeVisible->isChecked();
+    o.rightEdgeColumn = m_edgeColumn->value();
+    o.rightEdgeColor = m_edgeColor->color();
+    o.extraLineAscent = m_ascent->value();
+    o.extraLineDescent = m_descent->value();
+    o.tabWidth = m_tabWidth->value();
+    o.caretWidth = m_caretWidth->value();
+    o.caretBlinkPeriod = m_caretPeriod->value();
+    o.caretColor = m_caretColor->color();
+    o.caretLineVisible = m_caretLine->isChecked();
+    o.caretLineColor = m_caretLineColor->color();
+    o.insertCaret = EditorOpt::CaretStyle(m_insertCaret->currentData().toInt());
+
+    o.autoIndent = m_autoIndent->isChecked();
+    o.tabsToSpaces = m_tabsToSpaces->isChecked();
+    o.tabIndents = m_tabIndents->isChecked();
+    o.backspaceUnindents = m_backspaceUnindents->isChecked();
+    o.caretPastEndOfLine = m_pastEol->isChecked();
+    o.trimTrailingBlanks = m_trimBlanks->isChecked();
+    o.dragDropEditing = m_dragDrop->isChecked();
+    o.altSelectsColumns = m_altColumns->isChecked();
+    o.hideScrollBarsWhenNotNeeded = m_hideScrollBars->isChecked();
+
+    o.keystrokes = m_keystrokes->keystrokes();
+    return o;
+}
