@@ -128,6 +128,12 @@ void ScintillaSearchDocument::beginUndoAction()
     if (m_undoDepth++ == 0) {
         m_changed = false;
         m_wasBlocked = m_editor->blockSignals(true);
+        // The control's notification of each modification costs time in
+        // proportion to the text before it (it counts the characters from the
+        // start of the document); over a replace-all that is quadratic. It
+        // stays off until the undo action ends, and textChanged() follows.
+        m_eventMask = send(QsciScintillaBase::SCI_GETMODEVENTMASK);
+        send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     }
     send(QsciScintillaBase::SCI_BEGINUNDOACTION);
 }
@@ -136,6 +142,7 @@ void ScintillaSearchDocument::endUndoAction()
 {
     send(QsciScintillaBase::SCI_ENDUNDOACTION);
     if (--m_undoDepth == 0) {
+        send(QsciScintillaBase::SCI_SETMODEVENTMASK, m_eventMask);
         m_editor->blockSignals(m_wasBlocked);
         if (m_changed && !m_wasBlocked)
             Q_EMIT m_editor->textChanged();

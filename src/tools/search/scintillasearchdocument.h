@@ -9,8 +9,9 @@ class QsciScintilla;
 // The search engine's view of a QsciScintilla: lines as QStrings, columns as
 // QString indexes, turned into the control's byte positions. Replacements go
 // straight to the control's target range. Inside an undo action the editor's
-// signals are held back, and one textChanged() follows when it ends, so that
-// a long replace-all reaches the main window as one change.
+// signals and modification notifications are held back, and one textChanged()
+// follows when it ends, so that a long replace-all reaches the main window as
+// one change and stays linear.
 class ScintillaSearchDocument : public SearchDocument
 {
 public:
@@ -43,5 +44,6 @@ private:
     mutable qsizetype m_bytes = 0;
     int m_undoDepth = 0;
     bool m_wasBlocked = false;
+    long m_eventMask = 0;
     bool m_changed = false;
 };
