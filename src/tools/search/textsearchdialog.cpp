@@ -60,24 +60,24 @@ TTextSearchDialog::TTextSearchDialog(QWidget *mainWindow, int clientHeight, int 
     options->setObjectName(QStringLiteral("gbSearchOptions"));
     options->setGeometry(8, 40 + shift, 154, 127);
     cbSearchCaseSensitive =
-        addCheck(options, "cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), 17);
-    cbSearchWholeWords = addCheck(options, "cbSearchWholeWords", QStringLiteral("&Whole words only"), 39);
-    cbSearchFromCursor = addCheck(options, "cbSearchFromCursor", QStringLiteral("Search from &caret"), 61);
+        addCheck(options, "cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), 22);
+    cbSearchWholeWords = addCheck(options, "cbSearchWholeWords", QStringLiteral("&Whole words only"), 42);
+    cbSearchFromCursor = addCheck(options, "cbSearchFromCursor", QStringLiteral("Search from &caret"), 62);
     cbSearchSelectedOnly =
-        addCheck(options, "cbSearchSelectedOnly", QStringLiteral("&Selected text only"), 83);
+        addCheck(options, "cbSearchSelectedOnly", QStringLiteral("&Selected text only"), 82);
     cbRegularExpression =
-        addCheck(options, "cbRegularExpression", QStringLiteral("&Regular expression"), 105);
+        addCheck(options, "cbRegularExpression", QStringLiteral("&Regular expression"), 102);
 
     rgSearchDirection = new QGroupBox(QStringLiteral("Direction"), this);
     rgSearchDirection->setObjectName(QStringLiteral("rgSearchDirection"));
     rgSearchDirection->setGeometry(170, 40 + shift, 154, 65);
     rbForward = new QRadioButton(QStringLiteral("&Forward"), rgSearchDirection);
     rbForward->setObjectName(QStringLiteral("rbForward"));
-    rbForward->setGeometry(8, 17, 138, 17);
+    rbForward->setGeometry(8, 22, 138, 17);
     rbForward->setChecked(true);
     rbBackward = new QRadioButton(QStringLiteral("&Backward"), rgSearchDirection);
     rbBackward->setObjectName(QStringLiteral("rbBackward"));
-    rbBackward->setGeometry(8, 39, 138, 17);
+    rbBackward->setGeometry(8, 42, 138, 17);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -55,7 +55,7 @@ private:
     void tick()
     {
         QWidget *w = QApplication::activeModalWidget();
-        if (m_busy || !w || !w->isVisible())
+        if (m_busy || !w || !w->isVisible() || m_answered.contains(w))
             return;
         auto *box = qobject_cast<QMessageBox *>(w);
         const QString name = box ? QStringLiteral("msg:") + box->text() : w->objectName();
@@ -73,12 +73,27 @@ private:
         m_busy = true;
         QTimer::singleShot(0, this, [this, step = m_steps.takeFirst(), target = QPointer<QWidget>(w)] {
             m_busy = false;
-            if (target)
-                step(target);
+            if (!target)
+                return;
+            // Until it hides, the dialog may still be the active modal widget
+            // (say, while a message box it opened winds down): not a new one.
+            m_answered.append(target.data());
+            target->installEventFilter(this);
+            QObject::connect(target, &QObject::destroyed, this,
+                             [this](QObject *gone) { m_answered.removeAll(gone); });
+            step(target);
         });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_answered.removeAll(watched);
+        return false;
     }
 
     QTimer m_timer;
     QList<Step> m_steps;
+    QList<QObject *> m_answered; // answered and not yet hidden
     bool m_busy = false;
 };

@@ -316,7 +316,7 @@ private Q_SLOTS:
             .then(fill("x", {}, "z"))
             .then(ModalScript::click("btnCancel"));
         m_search->OpenSearchDialog(false);
-        QCOMPARE(script.log.size(), 2);
+        QVERIFY2(script.log.size() == 2, qPrintable(script.log.join(" | ")));
         QVERIFY(script.log[1].startsWith("msg:The search history could not be saved"));
         QCOMPARE(selection(), (QList<int>{0, 2, 0, 3})); // the search still ran
         m_search->OpenSearchDialog(true);                // three failed writes, no further message
