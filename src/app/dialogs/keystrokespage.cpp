@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -80,6 +81,7 @@ KeystrokesPage::KeystrokesPage(QWidget *parent)
         updateControls();
     });
     connect(m_keyEdit, &QKeySequenceEdit::keySequenceChanged, this, &KeystrokesPage::updateControls);
+    m_keyEdit->installEventFilter(this);
     connect(m_primary, &QRadioButton::toggled, this, &KeystrokesPage::updateControls);
     connect(m_assign, &QPushButton::clicked, this, &KeystrokesPage::assign);
     connect(m_clear, &QPushButton::clicked, this, &KeystrokesPage::clearKey);
@@ -89,6 +91,22 @@ KeystrokesPage::KeystrokesPage(QWidget *parent)
 QString KeystrokesPage::keyText(int key)
 {
     return key ? QKeySequence(key).toString(QKeySequence::NativeText) : QString();
+}
+
+bool KeystrokesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_keyEdit && event->type() == QEvent::KeyPress) {
+        // The editor binds single keys: a further key starts over instead of
+        // making a chord. The field reports a new key only when it stops
+        // recording, so the controls follow each key at once from here.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool modifierOnly = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+                                  key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        if (!modifierOnly && !m_keyEdit->keySequence().isEmpty())
+            m_keyEdit->clear();
+        QMetaObject::invokeMethod(this, &KeystrokesPage::updateControls, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KeystrokesPage::setKeystrokes(const QList<EditorKeystroke> &keystrokes)

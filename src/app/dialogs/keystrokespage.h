@@ -27,6 +27,9 @@ public:
     // Text of a key code as the table shows it ("" for none).
     static QString keyText(int key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int currentRow() const;
     bool alternateSlot() const;
