@@ -7,6 +7,7 @@ ColorButton::ColorButton(const QString &dialogTitle, QWidget *parent)
     : QPushButton(parent), m_dialogTitle(dialogTitle)
 {
     setIconSize(QSize(36, 14));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, &ColorButton::pick);
     setColor(Qt::white);
 }

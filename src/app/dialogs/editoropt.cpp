@@ -156,7 +156,10 @@ void EditorOpt::applyTo(QsciScintilla *e) const
         for (int style = 0; style <= kMaxStyle; ++style) {
             if (lexer->description(style).isEmpty())
                 continue;
-            const QFont f = lexer->font(style);
+            QFont f = lexer->font(style);
+            // Setting a style's font also sets its underline; keep what the
+            // editor shows (it may underline styles by itself).
+            f.setUnderline(send(e, Base::SCI_STYLEGETUNDERLINE, (unsigned long)style) != 0);
             const QFont changed = withFamilyAndSize(f, fontFamily, fontSize);
             if (changed != f)
                 lexer->setFont(changed, style);

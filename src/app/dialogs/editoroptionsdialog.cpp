@@ -46,7 +46,7 @@ TEditorOptionsDialog::TEditorOptionsDialog(const EditorOpt &opt, QWidget *parent
     layout->addWidget(buttons);
 
     load(opt);
-    resize(680, 560);
+    resize(700, sizeHint().height());
 }
 
 bool TEditorOptionsDialog::execute(EditorOpt &opt, QWidget *parent)
@@ -81,17 +81,17 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     const QString px = tr(" px");
 
     auto *fontGroup = new QGroupBox(tr("Editor font"), page);
-    m_font = new FontChooser(tr("Editor font"), fontGroup);
+    m_font = new FontChooser(tr("Editor font"), tr("&Font..."), fontGroup);
     m_font->setObjectName(QStringLiteral("EditorFontChooser"));
     (new QVBoxLayout(fontGroup))->addWidget(m_font);
 
     auto *gutterGroup = new QGroupBox(tr("Gutter"), page);
     m_gutterVisible = check(QStringLiteral("GutterVisibleCheck"), tr("&Visible"));
     m_lineNumbers = check(QStringLiteral("LineNumbersCheck"), tr("Show line &numbers"));
-    m_bookmarks = check(QStringLiteral("BookmarksVisibleCheck"), tr("Show &bookmarks"));
-    m_gutterAuto = check(QStringLiteral("GutterAutoWidthCheck"), tr("&Autosize to the line count"));
+    m_bookmarks = check(QStringLiteral("BookmarksVisibleCheck"), tr("Show boo&kmarks"));
+    m_gutterAuto = check(QStringLiteral("GutterAutoWidthCheck"), tr("Autosi&ze to the line count"));
     m_gutterWidth = spin(QStringLiteral("GutterWidthSpin"), 8, 200, px);
-    m_gutterFont = new FontChooser(tr("Gutter font"), gutterGroup);
+    m_gutterFont = new FontChooser(tr("Gutter font"), tr("Chan&ge..."), gutterGroup);
     m_gutterFont->setObjectName(QStringLiteral("GutterFontChooser"));
     m_gutterColor = new ColorButton(tr("Gutter colour"), gutterGroup);
     m_gutterColor->setObjectName(QStringLiteral("GutterColorButton"));
@@ -102,7 +102,7 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     gutterForm->addRow(m_lineNumbers);
     gutterForm->addRow(m_bookmarks);
     gutterForm->addRow(m_gutterAuto);
-    gutterForm->addRow(tr("&Width:"), m_gutterWidth);
+    gutterForm->addRow(tr("Wi&dth:"), m_gutterWidth);
     gutterForm->addRow(tr("Font:"), m_gutterFont);
     auto *gutterColors = new QHBoxLayout;
     gutterColors->addWidget(m_gutterColor);
@@ -118,7 +118,7 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     m_edgeColor->setObjectName(QStringLiteral("RightEdgeColorButton"));
     auto *edgeForm = new QFormLayout(edgeGroup);
     edgeForm->addRow(m_edgeVisible);
-    edgeForm->addRow(tr("Co&lumn:"), m_edgeColumn);
+    edgeForm->addRow(tr("Col&umn:"), m_edgeColumn);
     edgeForm->addRow(tr("Colour:"), m_edgeColor);
 
     auto *spacingGroup = new QGroupBox(tr("Line spacing and tabs"), page);
@@ -126,7 +126,7 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     m_descent = spin(QStringLiteral("ExtraDescentSpin"), 0, 20, px);
     m_tabWidth = spin(QStringLiteral("TabWidthSpin"), 1, 16);
     auto *spacingForm = new QFormLayout(spacingGroup);
-    spacingForm->addRow(tr("Extra space &above:"), m_ascent);
+    spacingForm->addRow(tr("E&xtra space above:"), m_ascent);
     spacingForm->addRow(tr("Extra space belo&w:"), m_descent);
     spacingForm->addRow(tr("&Tab width:"), m_tabWidth);
 
@@ -146,9 +146,9 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     m_caretLineColor = new ColorButton(tr("Current line colour"), caretGroup);
     m_caretLineColor->setObjectName(QStringLiteral("CaretLineColorButton"));
     auto *caretForm = new QFormLayout(caretGroup);
-    caretForm->addRow(tr("Insert &caret:"), m_insertCaret);
+    caretForm->addRow(tr("Insert c&aret:"), m_insertCaret);
     caretForm->addRow(tr("W&idth:"), m_caretWidth);
-    caretForm->addRow(tr("Blin&k period:"), m_caretPeriod);
+    caretForm->addRow(tr("B&link period:"), m_caretPeriod);
     caretForm->addRow(tr("Colour:"), m_caretColor);
     auto *caretLine = new QHBoxLayout;
     caretLine->addWidget(m_caretLine);
@@ -182,7 +182,7 @@ QWidget *TEditorOptionsDialog::buildOptionsPage()
     auto *editing = new QGroupBox(tr("Editing"), page);
     m_autoIndent = check(QStringLiteral("AutoIndentCheck"), tr("Auto &indent"));
     m_tabsToSpaces = check(QStringLiteral("TabsToSpacesCheck"), tr("Turn &tabs into spaces"));
-    m_tabIndents = check(QStringLiteral("TabIndentsCheck"), tr("Tab in&dents the selected lines"));
+    m_tabIndents = check(QStringLiteral("TabIndentsCheck"), tr("Tab indents the selected li&nes"));
     m_backspaceUnindents = check(QStringLiteral("BackspaceUnindentsCheck"), tr("&Backspace unindents"));
     m_pastEol = check(QStringLiteral("CaretPastEolCheck"), tr("Caret may move &past the end of a line"));
     m_trimBlanks = check(QStringLiteral("TrimTrailingBlanksCheck"), tr("T&rim trailing blanks"));
@@ -192,7 +192,7 @@ QWidget *TEditorOptionsDialog::buildOptionsPage()
         editingLayout->addWidget(box);
 
     auto *mouse = new QGroupBox(tr("Mouse and window"), page);
-    m_dragDrop = check(QStringLiteral("DragDropCheck"), tr("Drag and dr&op editing"));
+    m_dragDrop = check(QStringLiteral("DragDropCheck"), tr("&Drag and drop editing"));
     m_altColumns = check(QStringLiteral("AltColumnsCheck"), tr("&Alt-drag selects columns"));
     m_hideScrollBars = check(QStringLiteral("HideScrollBarsCheck"), tr("&Hide scroll bars when not needed"));
     auto *mouseLayout = new QVBoxLayout(mouse);

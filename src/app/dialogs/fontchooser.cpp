@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-FontChooser::FontChooser(const QString &dialogTitle, QWidget *parent)
+FontChooser::FontChooser(const QString &dialogTitle, const QString &buttonText, QWidget *parent)
     : QWidget(parent), m_dialogTitle(dialogTitle), m_sample(new QLabel(this)),
-      m_button(new QPushButton(tr("&Font..."), this))
+      m_button(new QPushButton(buttonText, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

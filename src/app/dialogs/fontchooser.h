@@ -13,7 +13,7 @@ class FontChooser : public QWidget
     Q_OBJECT
 
 public:
-    explicit FontChooser(const QString &dialogTitle, QWidget *parent = nullptr);
+    FontChooser(const QString &dialogTitle, const QString &buttonText, QWidget *parent = nullptr);
 
     QString family() const { return m_family; }
     int pointSize() const { return m_size; }

@@ -35,10 +35,8 @@ KeystrokesPage::KeystrokesPage(QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setSectionResizeMode(CommandColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::Interactive);
-    m_table->horizontalHeader()->setSectionResizeMode(AlternateColumn, QHeaderView::Interactive);
-    m_table->setColumnWidth(KeyColumn, 130);
-    m_table->setColumnWidth(AlternateColumn, 130);
+    m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(AlternateColumn, QHeaderView::ResizeToContents);
     m_table->setAlternatingRowColors(true);
 
     m_keyEdit->setObjectName(QStringLiteral("KeyEdit"));
@@ -67,6 +65,7 @@ KeystrokesPage::KeystrokesPage(QWidget *parent)
     controls->addWidget(m_assign, 1, 2);
     controls->addWidget(m_clear, 1, 3);
     controls->addWidget(m_usage, 2, 1, 1, 3);
+    m_usage->setMinimumHeight(2 * m_usage->fontMetrics().height());
     controls->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -167,7 +166,7 @@ void KeystrokesPage::updateControls()
     }
 
     if (key == 0) {
-        m_usage->setText(tr("Select a command, then press the new key in the field above."));
+        m_usage->setText(tr("Select a command, press the new key in this field, then Assign."));
     } else if (!QsciCommand::validKey(key)) {
         m_usage->setText(tr("%1 cannot be used by the editor.").arg(keyText(key)));
     } else {

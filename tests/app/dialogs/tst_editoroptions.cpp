@@ -231,6 +231,8 @@ void TestEditorOptions::appliedSettingsReachTheEditor()
 {
     auto editor = makeEditor(true);
     auto *lexer = editor->lexer();
+    // The main window's editor underlines some styles directly.
+    editor->SendScintilla(Base::SCI_STYLESETUNDERLINE, QsciLexerHTML::Attribute, 1L);
     EditorOpt o = EditorOpt::fromEditor(editor.get());
     const QString family = otherFamily(o.fontFamily);
     o.fontFamily = family;
@@ -250,6 +252,8 @@ void TestEditorOptions::appliedSettingsReachTheEditor()
     QCOMPARE(lexer->font(QsciLexerHTML::Tag).families().value(0), family);
     QVERIFY(!lexer->font(QsciLexerHTML::Tag).italic());
     QCOMPARE(editor->SendScintilla(Base::SCI_STYLEGETSIZE, QsciLexerHTML::Tag), 14L);
+    QCOMPARE(editor->SendScintilla(Base::SCI_STYLEGETUNDERLINE, QsciLexerHTML::Attribute), 1L);
+    QCOMPARE(editor->SendScintilla(Base::SCI_STYLEGETUNDERLINE, QsciLexerHTML::Tag), 0L);
 
     QCOMPARE(editor->tabWidth(), 5);
     QCOMPARE(editor->edgeMode(), QsciScintilla::EdgeNone);
