@@ -9,7 +9,9 @@
 #include "preview/previewhost.h"
 #include "preview/previewpanel.h"
 #include "preview/previewtransform.h"
+#include "dialogs/aboutform.h"
 #include "todo/qiratodo.h"
+#include "tools/search/searchcontroller.h"
 #include "tools/colourbutton.h"
 #include "tools/imgform.h"
 #include "tools/linkform.h"
@@ -67,6 +69,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     connect(ParamTimer, &QTimer::timeout, this, &TMainForm::ParamTimerTimer);
 
     buildUi();
+    Search = new SearchController(SynEdit1, this, this);
     connectCommands();
 
     PreviewRefresh->start();
@@ -76,12 +79,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // Creation: a blank page in the preview, an empty snapshot, a new
     // document, and the first preview before the window is shown.
     OrgSource.clear();
+    EditorOpt = ::EditorOpt::fromEditor(SynEdit1);
     ToDo = new TQIRAToDo();
     m_todoMarks = std::make_unique<TodoMarks>(SynEdit1);
     // The tool windows, created hidden: multisell, link, gallery, TODO list.
     MultisellForm = new TMultisellForm();
     LinkForm = new TLinkForm();
     ImgForm = new TImgForm(this);
+    AboutForm = new TAboutForm(this);
     TodoForm = new TTodoForm(ToDo, this);
     reloadRecentFiles();
     New1Click();
@@ -355,7 +360,6 @@ void TMainForm::closeEvent(QCloseEvent *e)
     saveSettings();
     FormDestroy();
     e->accept();
-    QApplication::quit();
 }
 
 void TMainForm::FormDestroy()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/editorhost.h"
+#include "dialogs/editoropt.h"
 #include "recentfiles.h"
 #include "todo/orgsource.h"
 
@@ -26,6 +27,8 @@ class TQIRAToDo;
 class TTodoForm;
 class TodoMarks;
 class ColourButton;
+class SearchController;
+class TAboutForm;
 class TImgForm;
 class TLinkForm;
 class TMultisellForm;
@@ -55,6 +58,9 @@ public:
     TLinkForm *LinkForm = nullptr;
     TImgForm *ImgForm = nullptr;
     ColourButton *JvOfficeColorButton1 = nullptr;
+    TAboutForm *AboutForm = nullptr;
+    SearchController *Search = nullptr; // find and replace in SynEdit1
+    ::EditorOpt EditorOpt;              // the editor's settings while they are edited
 
     CodeEditor *SynEdit1 = nullptr;
     TPrevCForm *PrevCForm = nullptr; // the separate preview window
@@ -140,6 +146,7 @@ private:
     void setLowestFreeBookmark();
     void ShowNPCChatpreviewinSourceEditor1Click();
     void JvOfficeColorButton1Click();
+    void Openpreferences1Click();
 
     // Recent files.
     void reloadRecentFiles();

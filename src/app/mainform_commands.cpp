@@ -10,6 +10,9 @@
 #include "tools/linkform.h"
 #include "tools/multisellform.h"
 #include "tools/snippettext.h"
+#include "dialogs/aboutform.h"
+#include "dialogs/editoroptionsdialog.h"
+#include "tools/search/searchcontroller.h"
 #include "text/codepage.h"
 
 #include <QAction>
@@ -64,6 +67,12 @@ void TMainForm::connectCommands()
     on("Nextlinereturn1", [this] { SynEdit1->replaceSelection(nextLineReturnText()); });
     on("Nextlinebr11", [this] { SynEdit1->replaceSelection(nextLineBr1Text()); });
     on("Nextlinebr1", [this] { SynEdit1->replaceSelection(nextLineBrText()); });
+    on("actSearch", [this] { Search->actSearchExecute(); });
+    on("actSearchNext", [this] { Search->actSearchNextExecute(); });
+    on("actSearchPrev", [this] { Search->actSearchPrevExecute(); });
+    on("actSearchReplace", [this] { Search->actSearchReplaceExecute(); });
+    on("Openpreferences1", [this] { Openpreferences1Click(); });
+    on("About1", [this] { AboutForm->exec(); });
     on("Insertlink1", [this] { LinkForm->showForm(); });
     on("Insertimage1", [this] { ImgForm->showForm(); });
     on("MultisellBuy1", [this] { MultisellForm->showForm(); });
@@ -227,4 +236,13 @@ void TMainForm::JvOfficeColorButton1Click()
     SynEdit1->replaceSelection(
         colourCommandText(selected, selectionLengthOf(selected), JvOfficeColorButton1->colourValue()));
     PreviewOutdated = true;
+}
+
+void TMainForm::Openpreferences1Click()
+{
+    EditorOpt = ::EditorOpt::fromEditor(SynEdit1);
+    if (!TEditorOptionsDialog::execute(EditorOpt, this))
+        return;
+    saveSettings();
+    EditorOpt.applyTo(SynEdit1);
 }

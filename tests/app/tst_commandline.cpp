@@ -1,0 +1,123 @@
+// The program's commands for scripts, run as a separate process.
+#include "preview/previewtransform.h"
+#include "text/codepage.h"
+#include "text/textfile.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Result {
+    int code;
+    QByteArray out, err;
+};
+
+Result run(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(DRAVIK_EXE), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewHtml_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray style = previewStyleBlock().toLatin1();
+        QTest::newRow("crlf") << QByteArray("<html><br>\r\n<br1>\r\n")
+                              << QByteArray("<html>" + style + "<p>\r\n<br><!-- img src=\"C:/Editor/img/icon/"
+                                            "Weapon_Bow02.png\" width=1 height=3><br -->\r\n");
+        QTest::newRow("lone lf and cr") << QByteArray("a\nb\rc") << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFx\xC3\xA9") << QByteArray("x\xE9\r\n");
+        QTest::newRow("utf16 mark") << QByteArray("\xFF\xFEx\0y\0", 6) << QByteArray("xy\r\n");
+        QTest::newRow("nul ends") << QByteArray("a\r\nb\0c", 6) << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QByteArray all;
+        for (int b = 1; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        }
+        QTest::newRow("every byte") << all << QByteArray(all + "\r\n");
+    }
+    void previewHtml()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "page.htm", file);
+        const Result r = run({"--preview-html", path, "--folder", "C:\\Editor\\"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, expected);
+    }
+
+    void previewHtmlErrors()
+    {
+        Result r = run({"--preview-html", "/nonexistent/page.htm"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("/nonexistent/page.htm"));
+        QVERIFY(r.out.isEmpty());
+        QTemporaryDir dir;
+        r = run({"--preview-html", dir.path()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(!r.err.isEmpty());
+        r = run({"--preview-html"});
+        QCOMPARE(r.code, 1);
+    }
+
+    void previewHtmlMatchesTransformOnCorpus()
+    {
+        const QString corpus = qEnvironmentVariable("DRAVIK_CORPUS");
+        if (corpus.isEmpty() || !QFileInfo(corpus).isDir())
+            QSKIP("corpus not present");
+        // Every hundredth page through the program, compared byte for byte.
+        QDirIterator it(corpus, {"*.htm", "*.html"}, QDir::Files, QDirIterator::Subdirectories);
+        int n = 0, checked = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (n++ % 100)
+                continue;
+            const Result r = run({"--preview-html", path, "--folder", "/opt/x/"});
+            QCOMPARE(r.code, 0);
+            const QByteArray expected =
+                CodePage::encode(BuildPreviewHtml(TextFile::read(path).content.lines, "/opt/x/"));
+            if (r.out != expected)
+                QFAIL(qPrintable("differs on " + path));
+            ++checked;
+        }
+        QVERIFY(checked > 150);
+    }
+
+    void multisell()
+    {
+        const Result r = run({"--multisell", "-"}, "57\n58\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith("<?xml version='1.0' encoding='utf-8'?>\r\n"));
+        QVERIFY(r.out.contains("  <item id=\"2\">\r\n    <production id=\"58\" count=\"1\"/>\r\n"));
+        QVERIFY(r.out.endsWith("</list>\r\n"));
+        QCOMPARE(run({"--multisell", "/nonexistent"}).code, 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
