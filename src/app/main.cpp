@@ -1,11 +1,13 @@
 #include "mainform.h"
 #include "preview/previewhost.h"
+#include "preview/previewprofile.h"
 #include "preview/rendercommand.h"
 #include "previewhtmlcommand.h"
 #include "tools/multisellcommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -43,7 +45,18 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));
     QApplication::setApplicationDisplayName(TMainForm::kAppTitle);
 
-    TMainForm main(app.arguments().mid(1, 1));
+    // --quit-after-first-preview: ends as soon as the first page has loaded in
+    // the preview beside the editor (start-up time measurements).
+    QStringList arguments = app.arguments().mid(1);
+    const bool quitAfterPreview = arguments.removeAll(QStringLiteral("--quit-after-first-preview")) > 0;
+    TMainForm main(arguments.mid(0, 1));
+    if (quitAfterPreview) {
+        QObject::connect(main.WebBrowser1, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
+            if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        });
+    }
     main.show();
-    return app.exec();
+    const int code = app.exec();
+    return code;
 }
