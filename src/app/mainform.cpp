@@ -39,6 +39,23 @@
 const QString TMainForm::kUnnamed = QStringLiteral("unnamed.htm");
 const QString TMainForm::kAppTitle = QStringLiteral("Tervan Dravik Dev Tools");
 
+namespace {
+
+// The page shown in place of a document too large to preview: the game client
+// shows nothing near that size, and three browsers loading it would hold up
+// the editor.
+QString tooLargeToPreview(qint64 bytes)
+{
+    return BuildPreviewHtml({QStringLiteral("<html><body><br><center><font color=\"LEVEL\">The page is too large "
+                                            "to preview.</font></center><br>"),
+                             QStringLiteral("<center>%1 MB; the game client shows pages of a few kilobytes."
+                                            "</center></body></html>")
+                                 .arg(double(bytes) / (1024 * 1024), 0, 'f', 1)},
+                            ProgramFolder::path());
+}
+
+} // namespace
+
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent)
     , m_arguments(arguments)
@@ -267,7 +284,9 @@ void TMainForm::PreviewRefreshTimer()
         RefocusEditor = true;
     PreviewOutdated = false;
     updateTitle();
-    const QString html = BuildPreviewHtml(SynEdit1->documentLines(), ProgramFolder::path());
+    const QString html = SynEdit1->length() > kMaxPreviewBytes
+                             ? tooLargeToPreview(SynEdit1->length())
+                             : BuildPreviewHtml(SynEdit1->documentLines(), ProgramFolder::path());
     SetHtml(WebBrowser1, html);
     if (PrevCForm)
         PrevCForm->SetHtml(html);

@@ -43,6 +43,9 @@ class TMainForm : public QMainWindow, public EditorHost
 public:
     static const QString kUnnamed;  // "unnamed.htm": never saved
     static const QString kAppTitle; // "Tervan Dravik Dev Tools"
+    // Documents larger than this (in bytes of the editor's text) are not
+    // previewed; a notice takes their place.
+    static constexpr qint64 kMaxPreviewBytes = 4 * 1024 * 1024;
 
     explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TMainForm() override;

@@ -54,6 +54,8 @@ QStringList fileFilters()
 QString firstUnencodable(const QStringList &lines)
 {
     for (const QString &line : lines) {
+        if (CodePage::canEncode(line))
+            continue;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const qsizetype n = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
             const QString c = line.mid(i, n);

@@ -116,8 +116,14 @@ QString messageText(const QString &target)
 {
     const qsizetype at = target.indexOf(QLatin1StringView("$$dis"));
     QString s = at < 0 ? target : target.mid(at);
-    s.replace(kMarker, QLatin1StringView("\""));
-    s.replace(QLatin1StringView("]%%"), QLatin1StringView("\""));
+    // The marker around the action becomes quotes; a "]%%" or a marker that
+    // the action itself holds is shown as the author wrote it.
+    if (s.startsWith(kMarker))
+        s.replace(0, kMarker.size(), QLatin1StringView("\""));
+    else
+        s.replace(kMarker, QLatin1StringView("\""));
+    if (s.endsWith(QLatin1StringView("]%%")))
+        s.replace(s.size() - 3, 3, QLatin1StringView("\""));
     return QStringLiteral("Selected link data:\n\r\n\r[ Action=") + s + QStringLiteral(" ]");
 }
 

@@ -361,6 +361,28 @@ private Q_SLOTS:
         QCOMPARE(form->CurrentFile, paths[2]);
     }
 
+    void fiftyMegabyteDocument()
+    {
+        const QString path = dir.filePath("huge.htm");
+        QByteArray line = "<tr><td width=40><a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a></td></tr>";
+        QByteArray bytes;
+        bytes.reserve(52 * 1024 * 1024);
+        while (bytes.size() < 50 * 1024 * 1024)
+            bytes += line + "\r\n";
+        writeBytes(path, bytes);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(form->_ProcOpenFile(path));
+        form->PreviewRefreshTimer();
+        QVERIFY(form->WebBrowser1->html().contains("too large to preview"));
+        form->SynEdit1->setCursorPosition(0, 0);
+        type('x');
+        QVERIFY(form->SaveTheFile());
+        QCOMPARE(QFileInfo(path).size(), bytes.size() + 1);
+        QVERIFY(readBytes(path).startsWith("x<tr>"));
+        qInfo("50 MB document opened, refreshed, edited and saved in %lld ms", clock.elapsed());
+    }
+
     void furtherInstances()
     {
         type('x');

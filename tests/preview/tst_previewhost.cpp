@@ -162,7 +162,7 @@ void TestPreviewHost::clickedActionsShowAsWritten_data()
     QTest::newRow("quotes") << "bypass -h say \"hi\" 'there'"
                             << "\"bypass -h say \"hi\" 'there'\"";
     QTest::newRow("]%% inside") << "bypass x]%%y"
-                                << "\"bypass x\"y\"";
+                                << "\"bypass x]%%y\"";
     QTest::newRow("cyrillic") << QString::fromUtf8("bypass -h Привет мир")
                               << QString::fromUtf8("\"bypass -h Привет мир\"");
     QTest::newRow("angle and ampersand") << "bypass a&amp;b <c>"

@@ -52,8 +52,8 @@ void TestPreviewLinks::messageOfMarkedLink_data()
     QTest::newRow("quotes and a further attribute")
         << QStringLiteral("<a action=\"bypass -h npc_%objectId%_Chat 1\" msg=\"811;Sure?\">x</a>")
         << QStringList{kS + "\"bypass -h npc_%objectId%_Chat 1\" msg=\"811;Sure?\" ]"};
-    QTest::newRow("]%% inside the action becomes a quote")
-        << QStringLiteral("<a action=\"bypass a]%%b\">x</a>") << QStringList{kS + "\"bypass a\"b\" ]"};
+    QTest::newRow("]%% inside the action shows as written")
+        << QStringLiteral("<a action=\"bypass a]%%b\">x</a>") << QStringList{kS + "\"bypass a]%%b\" ]"};
     QTest::newRow("cyrillic") << QString::fromUtf8("<a action=\"bypass -h говорить с ним\">Привет</a>")
                               << QStringList{kS + QString::fromUtf8("\"bypass -h говорить с ним\" ]")};
     QTest::newRow("two links on a line")
