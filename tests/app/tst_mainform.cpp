@@ -6,6 +6,7 @@
 #include "apptest.h"
 #include "preview/cviewform.h"
 #include "preview/previewhost.h"
+#include "text/codepage.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -262,6 +263,25 @@ private Q_SLOTS:
         QVERIFY(!panel->isVisible());
         QVERIFY(!bevel->isVisible());
         QTRY_COMPARE(form->SynEdit1->width(), editorWidth);
+    }
+
+    void findNextBeforeAnySearchSaysFinished()
+    {
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        QTest::keyClick(form->SynEdit1, Qt::Key_F3);
+        QCOMPARE(AppTest::lastDialogText(), QStringLiteral("Finished searching through document."));
+    }
+
+    void textEncodingMenuSetsCodePage()
+    {
+        auto *menu = form->findChild<QMenu *>("TextEncoding1");
+        QVERIFY(menu);
+        QVERIFY(menu->actions().size() >= 9);
+        form->findChild<QAction *>("Encoding_windows-1251")->trigger();
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1251"));
+        QVERIFY(form->findChild<QAction *>("Encoding_windows-1251")->isChecked());
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger();
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1252"));
     }
 
     void extendedModeNewUsesChatTemplate()
