@@ -86,7 +86,10 @@ const char kScript[] = R"js(
     // The client's button has no content: whatever the parser put inside
     // belongs behind it.
     while (b.lastChild) b.parentNode.insertBefore(b.lastChild, b.nextSibling);
-    b.textContent = b.getAttribute('value') || '';
+    // The transform puts ".png" behind every quoted value followed by
+    // " width=" on a line with a texture, a button's caption included; the
+    // client shows the caption as the author wrote it.
+    b.textContent = (b.getAttribute('value') || '').replace(/\.png$/, '');
     var w = px(b, 'width'), h = px(b, 'height');
     if (w) b.style.width = w;
     if (h) b.style.height = h; else b.style.height = '21px';

@@ -332,6 +332,16 @@ void TestPreviewHost::clientControlsHaveTheirLook()
     const QImage shot = WebTest::stableGrab(m_host);
     const QPoint at = WebTest::centreOf(m_host, QStringLiteral("button"));
     QCOMPARE(QColor(shot.pixel(at.x() - 30, at.y())).name(), QStringLiteral("#0000ff"));
+
+    // The ".png" that the transform puts behind a caption followed by
+    // " width=" is not part of the caption the client shows.
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body><button value=\"Town Areas\" width=128 "
+                                          "height=21 action=\"bypass t\" back=\"L2UI_CT1.Button_DF_Down\">"
+                                          "</body></html>")})));
+    QVERIFY(m_host->html().contains(QLatin1StringView("value=\"Town Areas.png\"")));
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.querySelector('button').textContent")).toString(),
+             QStringLiteral("Town Areas"));
 }
 
 void TestPreviewHost::largePageLoads()
