@@ -4,6 +4,7 @@
 #include "preview/actionlinks.h"
 #include "preview/imgpath.h"
 #include "preview/previewtransform.h"
+#include "corpuspages.h"
 #include "ratioreporter.h"
 #include "text/textfile.h"
 
@@ -13,21 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-const QList<QStringList> &corpusPages()
-{
-    static const QList<QStringList> pages = [] {
-        QList<QStringList> list;
-        const QString dir = qEnvironmentVariable("DRAVIK_CORPUS", QStringLiteral(DRAVIK_CORPUS_DIR));
-        QDirIterator it(dir, {"*.htm", "*.html"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            list.append(TextFile::read(it.next()).content.lines);
-        std::fprintf(stderr, "%lld corpus pages from %s\n", static_cast<long long>(list.size()),
-                     qPrintable(dir));
-        return list;
-    }();
-    return pages;
-}
 
 const QStringList &transformedPages()
 {

@@ -1,3 +1,4 @@
+#include "boldlabel.h"
 #include "gallerypage.h"
 
 #include "casefoldedpath.h"
@@ -30,16 +31,6 @@ QString name(GalleryPage::Kind kind, const char *library, const char *custom)
     return QString::fromLatin1(kind == GalleryPage::Kind::Library ? library : custom);
 }
 
-QLabel *heading(const QString &text, int pointDelta = 0)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    if (pointDelta)
-        font.setPointSize(font.pointSize() + pointDelta);
-    label->setFont(font);
-    return label;
-}
 
 QStringList libraryEntries()
 {
@@ -191,7 +182,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     // Left: texts, find list, thumbnails and options.
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
-    left->addWidget(heading(custom ? QStringLiteral("Inserting images from gallery/custom collection")
+    left->addWidget(boldLabel(custom ? QStringLiteral("Inserting images from gallery/custom collection")
                                    : QStringLiteral("Inserting image (raw)"),
                             2));
     auto *about = new QLabel(
@@ -205,7 +196,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     left->addWidget(about);
     if (custom) {
         auto *folderRow = new QHBoxLayout;
-        folderRow->addWidget(heading(QStringLiteral("Folder")));
+        folderRow->addWidget(boldLabel(QStringLiteral("Folder")));
         m_folderEdit = new QLineEdit;
         m_folderEdit->setObjectName(QStringLiteral("CustomFolderEdit"));
         folderRow->addWidget(m_folderEdit, 1);
@@ -218,7 +209,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
                 [this] { setCustomFolder(m_folderEdit->text()); });
     }
     auto *findRow = new QHBoxLayout;
-    findRow->addWidget(heading(QStringLiteral("Find & filtering")));
+    findRow->addWidget(boldLabel(QStringLiteral("Find & filtering")));
     findRow->addWidget(m_find, 1);
     left->addLayout(findRow);
     left->addWidget(m_view, 1);
@@ -250,10 +241,10 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     right->setSpacing(4);
     auto *libraryRow = new QHBoxLayout;
     libraryRow->addStretch(1);
-    libraryRow->addWidget(heading(QStringLiteral("Library")));
+    libraryRow->addWidget(boldLabel(QStringLiteral("Library")));
     libraryRow->addWidget(m_library);
     right->addLayout(libraryRow);
-    right->addWidget(heading(QStringLiteral("Image Preview:")));
+    right->addWidget(boldLabel(QStringLiteral("Image Preview:")));
     right->addWidget(m_chatWindow);
     right->addStretch(1);
 

@@ -1,3 +1,4 @@
+#include "boldlabel.h"
 #include "multisellform.h"
 
 #include "multisell.h"
@@ -21,16 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *boldLabel(const QString &text, int pointDelta = 0)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    if (pointDelta)
-        font.setPointSize(font.pointSize() + pointDelta);
-    label->setFont(font);
-    return label;
-}
 
 QPlainTextEdit *memo(const char *name, int width, int height)
 {
