@@ -1,0 +1,141 @@
+// The preview refresh: from the refresh tick to the page loaded in all three
+// browsers (the panel beside the editor and both pages of the preview
+// window), after a change typed into the editor, against loading the same
+// page into one bare QWebEngineView.
+#include "app/codeeditor.h"
+#include "app/mainform.h"
+#include "common/programfolder.h"
+#include "preview/cviewform.h"
+#include "preview/previewhost.h"
+#include "preview/previewtransform.h"
+#include "ratioreporter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+TMainForm *g_main = nullptr;
+
+// Runs the event loop until done() holds; false after the time-out.
+template <typename Done> bool waitUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > kTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+QList<PreviewHost *> previewHosts()
+{
+    return {g_main->WebBrowser1, g_main->PrevCForm->webBrowser1(), g_main->PrevCForm->webBrowser2()};
+}
+
+void BM_Refresh_ThreeBrowsers(benchmark::State &state)
+{
+    QSet<PreviewHost *> complete;
+    QList<QMetaObject::Connection> connections;
+    for (PreviewHost *host : previewHosts())
+        connections << QObject::connect(host, &PreviewHost::documentComplete,
+                                        [&complete](PreviewHost *h) { complete.insert(h); });
+    for (auto _ : state) {
+        // A keystroke in the body line; the editor's change handling runs as
+        // it does for the user, and marks the preview outdated.
+        g_main->SynEdit1->insertAt(QStringLiteral("x"), 3, 10);
+        complete.clear();
+        QElapsedTimer clock;
+        clock.start();
+        g_main->PreviewRefreshTimer();
+        if (!waitUntil([&] { return complete.size() == 3; })) {
+            state.SkipWithError("not all three browsers reported the page as loaded");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    for (const auto &c : connections)
+        QObject::disconnect(c);
+}
+
+void BM_Baseline_BareView(benchmark::State &state)
+{
+    const QString html = BuildPreviewHtml(g_main->SynEdit1->documentLines(), ProgramFolder::path());
+    QWebEngineView view;
+    view.resize(600, 500);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&loaded](bool) { loaded = true; });
+    // A first load outside the measurement, as the editor's hosts had theirs.
+    view.setHtml(html);
+    if (!waitUntil([&] { return loaded; })) {
+        state.SkipWithError("the bare view never loaded");
+        return;
+    }
+    for (auto _ : state) {
+        loaded = false;
+        QElapsedTimer clock;
+        clock.start();
+        view.setHtml(html);
+        if (!waitUntil([&] { return loaded; })) {
+            state.SkipWithError("the bare view did not load the page");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Settings of their own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+
+    PreviewHost::registerSchemes();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
+    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+
+    TMainForm main;
+    g_main = &main;
+    // The first preview is loading already; wait for it in all three hosts.
+    QSet<PreviewHost *> first;
+    for (PreviewHost *host : previewHosts())
+        QObject::connect(host, &PreviewHost::documentComplete, [&first](PreviewHost *h) {
+            if (h->url().scheme() == QLatin1StringView("dravik"))
+                first.insert(h);
+        });
+    main.show();
+    if (!waitUntil([&] { return first.size() == 3; })) {
+        std::fprintf(stderr, "the first preview did not load in all three browsers\n");
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("BM_Refresh_ThreeBrowsers", BM_Refresh_ThreeBrowsers)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Baseline_BareView", BM_Baseline_BareView)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    const int code = runWithRatios(
+        argc, argv, {{"BM_Refresh_ThreeBrowsers/manual_time", "BM_Baseline_BareView/manual_time"}});
+    g_main = nullptr;
+    return code;
+}

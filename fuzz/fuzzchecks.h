@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// One input through one part of the program, with the properties that must
+// hold for every input. Each answers an empty text when they all held, else
+// which one did not. The fuzz targets abort on an answer; the replay test
+// (tests/fuzzfound) runs the inputs that fuzzing found through the same checks.
+namespace FuzzChecks {
+
+// Bytes -> TextFile::decode -> BuildPreviewHtml.
+QString transform(QByteArrayView input);
+
+// Bytes in any encoding and every code page -> decode -> encode -> decode.
+QString textFile(QByteArrayView input);
+
+// The bytes as a TODO side file -> store -> every entry -> written back and
+// read again.
+QString todoFile(QByteArrayView input);
+
+// Options, pattern, replacement and text -> plain and regular-expression
+// search and replace over a document in memory.
+QString search(QByteArrayView input);
+
+} // namespace FuzzChecks
