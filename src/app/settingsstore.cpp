@@ -1,15 +1,17 @@
 #include "settingsstore.h"
 
 #include <QSettings>
+#include <memory>
 
 namespace {
 
 const QString kRecentGroup = QStringLiteral("TMainForm.JvMRUManager1");
 
-QSettings &store()
+// A fresh object for every use: QSettings keeps the first error it met, and
+// a settings file that could not be written once may be writable again.
+std::unique_ptr<QSettings> openStore()
 {
-    static QSettings settings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
-    return settings;
+    return std::make_unique<QSettings>(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
 }
 
 std::optional<int> readInt(QSettings &s, const QString &key)
@@ -55,14 +57,16 @@ std::optional<bool> SettingsStore::parseBool(const QString &word)
 
 bool SettingsStore::versionMatches()
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     s.sync();
     return readInt(s, groupPath() + QStringLiteral("FormVersion")) == kFormVersion;
 }
 
 std::optional<bool> SettingsStore::readProperty(const QString &name)
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     const QString key = groupPath() + QStringLiteral("Props/") + name;
     if (!s.contains(key))
         return std::nullopt;
@@ -71,7 +75,8 @@ std::optional<bool> SettingsStore::readProperty(const QString &name)
 
 std::optional<QString> SettingsStore::readText(const QString &name)
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     const QString key = groupPath() + QStringLiteral("Props/") + name;
     if (!s.contains(key))
         return std::nullopt;
@@ -80,7 +85,8 @@ std::optional<QString> SettingsStore::readText(const QString &name)
 
 std::optional<SettingsStore::Placement> SettingsStore::readPlacement()
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     const QString g = groupPath();
     const auto left = readInt(s, g + "Left"), top = readInt(s, g + "Top");
     const auto width = readInt(s, g + "Width"), height = readInt(s, g + "Height");
@@ -95,7 +101,8 @@ std::optional<SettingsStore::Placement> SettingsStore::readPlacement()
 bool SettingsStore::writeGroup(const Placement &placement, const QList<std::pair<QString, QVariant>> &props,
                                QString *error)
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     const QString g = groupPath();
     s.setValue(g + "FormVersion", kFormVersion);
     s.setValue(g + "Left", placement.geometry.left());
@@ -110,7 +117,8 @@ bool SettingsStore::writeGroup(const Placement &placement, const QList<std::pair
 
 QStringList SettingsStore::readRecentFiles()
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     s.sync();
     s.beginGroup(groupPath() + kRecentGroup);
     const int count = qBound(0, s.value(QStringLiteral("Count")).toInt(), 1000);
@@ -126,7 +134,8 @@ QStringList SettingsStore::readRecentFiles()
 
 bool SettingsStore::writeRecentFiles(const QStringList &paths, QString *error)
 {
-    QSettings &s = store();
+    const auto store = openStore();
+    QSettings &s = *store;
     s.sync(); // another instance may have written meanwhile
     s.remove(groupPath() + kRecentGroup);
     s.beginGroup(groupPath() + kRecentGroup);

@@ -4,6 +4,7 @@
 #include "text/textfile.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +107,20 @@ private Q_SLOTS:
             ++checked;
         }
         QVERIFY(checked > 150);
+    }
+
+    void renderThroughTheProgram()
+    {
+        QTemporaryDir dir;
+        const QString page = writeFile(dir, "page.htm", "<html><body><center>Hello<br>"
+                                                         "<button value=\"Close\" width=75 height=26></center></body></html>");
+        const QString out = dir.filePath("out.png");
+        const Result r = run({"--render", page, "-o", out, "--view", "chat"});
+        QCOMPARE(r.code, 0);
+        QImage image(out);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(362, 478));
+        QCOMPARE(run({"--render", "/nonexistent.htm", "-o", out}).code, 1);
     }
 
     void multisell()

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QSettings>
 #include <csignal>
@@ -381,6 +383,57 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).size(), bytes.size() + 1);
         QVERIFY(readBytes(path).startsWith("x<tr>"));
         qInfo("50 MB document opened, refreshed, edited and saved in %lld ms", clock.elapsed());
+    }
+
+    void deletedDocumentIsWrittenAgain()
+    {
+        const QString path = dir.filePath("deleted.htm");
+        writeBytes(path, "x\r\n");
+        QVERIFY(form->_ProcOpenFile(path));
+        QFile::remove(path);
+        type('y');
+        QVERIFY(form->SaveTheFile());
+        QVERIFY(readBytes(path).contains("x"));
+    }
+
+    void settingsThatCannotBeWrittenAreReportedOnce()
+    {
+        // A folder where the settings file should be: no write can succeed,
+        // for root too.
+        const QString file = QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).fileName();
+        QFile::rename(file, file + ".saved");
+        QVERIFY(QDir().mkpath(file));
+        const QString path = dir.filePath("settings.htm");
+        writeBytes(path, "x\r\n");
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        QVERIFY(form->_ProcOpenFile(path)); // adds to the recent list: fails, reported
+        QTRY_VERIFY(AppTest::lastDialogText().contains("cannot be written"));
+        AppTest::lastDialogText().clear();
+        QVERIFY(form->_ProcOpenFile(path)); // not reported again
+        QVERIFY(AppTest::lastDialogText().isEmpty());
+        QVERIFY(form->close());             // the close goes on
+        QDir(file).removeRecursively();
+        QFile::rename(file + ".saved", file);
+    }
+
+    void editorSettingsLastForThisRunOnly()
+    {
+        AppTest::answerNext<QDialog>([](QDialog *d) {
+            auto *tab = d->findChild<QSpinBox *>(QStringLiteral("TabWidthSpin"));
+            QVERIFY(tab);
+            tab->setValue(7);
+            auto *box = d->findChild<QDialogButtonBox *>();
+            for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>()) {
+                if (b->text() == QStringLiteral("&OK"))
+                    b->click();
+            }
+        });
+        form->action("Openpreferences1")->trigger();
+        QCOMPARE(form->SynEdit1->tabWidth(), 7);
+        QVERIFY(form->close());
+        form = std::make_unique<TMainForm>();
+        form->show();
+        QCOMPARE(form->SynEdit1->tabWidth(), 2);
     }
 
     void furtherInstances()
