@@ -186,6 +186,7 @@ private:
     bool m_settingsErrorShown = false;
     bool m_todoErrorShown = false;
     std::optional<LineChange> m_pendingEdit; // edits since the last line tracking
+    bool m_unreportedChange = false;         // textChanged() without its edit notification
     std::unique_ptr<TodoMarks> m_todoMarks;
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;

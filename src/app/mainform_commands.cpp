@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
 
 void TMainForm::connectCommands()
 {
@@ -117,6 +118,19 @@ void TMainForm::connectCommands()
             [this](int position, int type, const char *, int, int linesAdded) {
                 recordEdit(position, type, linesAdded);
             });
+    // Bulk changes (a replace run) come with their per-edit notifications
+    // switched off and end in a single textChanged(): the change is then
+    // handled as a whole, with the full line tracking.
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
+        m_unreportedChange = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_unreportedChange)
+                return;
+            m_unreportedChange = false;
+            m_pendingEdit.reset();
+            SynEdit1Change();
+        });
+    });
 
     on("Lowpriority1", [this] { TodoForm->addFromMainWindow(0); });
     on("Normalpriority1", [this] { TodoForm->addFromMainWindow(1); });

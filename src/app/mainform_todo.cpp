@@ -61,6 +61,7 @@ void TMainForm::recordEdit(int position, int modificationType, int linesAdded)
     constexpr int kTextChange = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
     if (!(modificationType & kTextChange))
         return;
+    m_unreportedChange = false;
     int line = 0, index = 0;
     SynEdit1->lineIndexFromPosition(position, &line, &index);
     const LineChange edit = LineChange::fromEdit(line + 1, linesAdded);

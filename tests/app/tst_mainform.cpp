@@ -7,6 +7,7 @@
 #include "preview/cviewform.h"
 #include "preview/previewhost.h"
 #include "text/codepage.h"
+#include "tools/search/searchcontroller.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -270,6 +271,26 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QTest::keyClick(form->SynEdit1, Qt::Key_F3);
         QCOMPARE(AppTest::lastDialogText(), QStringLiteral("Finished searching through document."));
+    }
+
+    void replaceRunIsHandledAsAChange()
+    {
+        form->SynEdit1->setText("a\r\nneedle\r\nneedle");
+        form->SynEdit1->setModified(false);
+        form->PreviewOutdated = true;
+        form->PreviewRefreshTimer();
+        QVERIFY(!form->windowTitle().endsWith("*]"));
+        form->Search->settings().SearchText = "needle";
+        form->Search->settings().ReplaceText = "pin";
+        AppTest::answerNext<QDialog>([](QDialog *d) {
+            if (auto *all = d->findChild<QAbstractButton *>(QStringLiteral("btnReplaceAll")))
+                all->click();
+        });
+        form->Search->RunSearch(true, false);
+        QCOMPARE(form->SynEdit1->documentLines(), (QStringList{"a", "pin", "pin"}));
+        QVERIFY(form->SynEdit1->isModified());
+        QTRY_VERIFY(form->windowTitle().endsWith("*]"));
+        QVERIFY(form->PreviewOutdated);
     }
 
     void textEncodingMenuSetsCodePage()

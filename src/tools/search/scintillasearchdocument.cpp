@@ -127,7 +127,6 @@ void ScintillaSearchDocument::beginUndoAction()
 {
     if (m_undoDepth++ == 0) {
         m_changed = false;
-        m_wasBlocked = m_editor->blockSignals(true);
         // The control's notification of each modification costs time in
         // proportion to the text before it (it counts the characters from the
         // start of the document); over a replace-all that is quadratic. It
@@ -143,8 +142,9 @@ void ScintillaSearchDocument::endUndoAction()
     send(QsciScintillaBase::SCI_ENDUNDOACTION);
     if (--m_undoDepth == 0) {
         send(QsciScintillaBase::SCI_SETMODEVENTMASK, m_eventMask);
-        m_editor->blockSignals(m_wasBlocked);
-        if (m_changed && !m_wasBlocked)
+        // Other notifications (the save point left: the modified flag) went
+        // through as usual.
+        if (m_changed && !m_editor->signalsBlocked())
             Q_EMIT m_editor->textChanged();
         m_changed = false;
     }

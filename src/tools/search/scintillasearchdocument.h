@@ -43,7 +43,6 @@ private:
     mutable qsizetype m_units = 0;
     mutable qsizetype m_bytes = 0;
     int m_undoDepth = 0;
-    bool m_wasBlocked = false;
     long m_eventMask = 0;
     bool m_changed = false;
 };
