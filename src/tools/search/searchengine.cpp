@@ -132,11 +132,22 @@ private:
                 }
             }
             const QString replacement = matcher.replacementFor(m, replace);
-            if (!groupOpen)
-                doc.beginUndoAction();
-            doc.replaceText(line, start, end, replacement);
-            if (!groupOpen)
-                doc.endUndoAction();
+            if (!prompting && !options.backwards) {
+                // Replacing all: the line's replacements are collected and
+                // written to the editor at once.
+                if (!batch.active)
+                    batch = {true, m.start, shift, QString()};
+                else
+                    batch.text += QStringView(text).mid(batch.endOrig, m.start - batch.endOrig);
+                batch.text += replacement;
+                batch.endOrig = m.end();
+            } else {
+                if (!groupOpen)
+                    doc.beginUndoAction();
+                doc.replaceText(line, start, end, replacement);
+                if (!groupOpen)
+                    doc.endUndoAction();
+            }
             if (options.backwards) {
                 caret = TextPos{line, start};
             } else {
@@ -145,7 +156,27 @@ private:
                 caret = TextPos{line, start + int(replacement.size())};
             }
         }
+        flushBatch(line);
         return true;
+    }
+
+    // Collected replacements of one line: original columns startOrig to
+    // endOrig become text; shift is how far earlier replacements on the line
+    // had moved them.
+    struct Batch {
+        bool active = false;
+        int startOrig = 0;
+        int shift = 0;
+        QString text;
+        int endOrig = 0;
+    };
+
+    void flushBatch(int line)
+    {
+        if (!batch.active)
+            return;
+        doc.replaceText(line, batch.startOrig + batch.shift, batch.endOrig + batch.shift, batch.text);
+        batch = Batch();
     }
 
     void openGroup()
@@ -171,6 +202,7 @@ private:
         return count;
     }
 
+    Batch batch;
     SearchDocument &doc;
     const QString &search;
     const QString &replace;
