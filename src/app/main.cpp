@@ -20,6 +20,21 @@ bool hasArgument(int argc, char **argv, const char *name)
     return false;
 }
 
+// All preview pages come from the program itself, with JavaScript off: one
+// renderer process serves every browser. Starting one process instead of one
+// per browser brings the first preview up sooner and keeps memory down. A
+// limit the user set in QTWEBENGINE_CHROMIUM_FLAGS stays.
+void limitRendererProcesses()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += "--renderer-process-limit=1";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,6 +54,7 @@ int main(int argc, char **argv)
     if (isRenderCommand(argc, argv))
         return runRenderCommand(argc, argv);
 
+    limitRendererProcesses();
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));

@@ -38,7 +38,9 @@ TextFile::Content TextFile::decode(const QByteArray &bytes)
         text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
     } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         content.encoding = Encoding::Utf8;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The mark is behind us: a further U+FEFF is a character of the text.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         text = utf8(QByteArrayView(bytes).sliced(3));
     } else {
         text = CodePage::decode(bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <compare>
+
 // Plain types shared by the search engine, its matchers and the editor
 // adapters. Lines and columns are 0-based; a column is an index into the
 // line's QString (UTF-16 code units).
