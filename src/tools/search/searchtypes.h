@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef Q_MOC_RUN // moc cannot read the header
 #include <compare>
+#endif
 
 // Plain types shared by the search engine, its matchers and the editor
 // adapters. Lines and columns are 0-based; a column is an index into the
