@@ -104,6 +104,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // One renderer process for all the preview browsers, as the editor's
+    // main() sets it up.
+    if (!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+             .contains(QLatin1String("--renderer-process-limit")))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --renderer-process-limit=1").trimmed());
     // Settings of their own, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
