@@ -4,6 +4,12 @@
 SANITIZE ?=
 BUILD ?= $(if $(SANITIZE),build-sanitize,build)
 ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
+# Sanitizer runs: undefined behaviour fails the test; leaks fail it unless all
+# of their stack lies in Qt WebEngine, fontconfig or udev (the suppressions);
+# sized-delete checks are off, since Qt WebEngine's own code trips them.
+SAN_ENV := $(if $(SANITIZE),ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-leaks.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1,)
 
 .PHONY: all deps build run test bench fuzz clean
 
@@ -20,7 +26,7 @@ run: build
 	@scripts/run-editor $(ARGS)
 
 test: build
-	@cd $(BUILD) && env $(ROOT_ENV) ctest --output-on-failure -j2
+	@cd $(BUILD) && env $(ROOT_ENV) $(SAN_ENV) ctest --output-on-failure -j2
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
