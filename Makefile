@@ -4,8 +4,9 @@
 SANITIZE ?=
 BUILD ?= $(if $(SANITIZE),build-sanitize,build)
 ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
-# Sanitizer runs: undefined behaviour fails the test; leaks fail it unless all
-# of their stack lies in Qt WebEngine, fontconfig or udev (the suppressions);
+# Sanitizer runs: undefined behaviour fails the test; leaks fail it unless a
+# frame of their allocation lies in Qt WebEngine, fontconfig or udev (the
+# suppressions);
 # sized-delete checks are off, since Qt WebEngine's own code trips them.
 SAN_ENV := $(if $(SANITIZE),ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-leaks.supp:print_suppressions=0 \

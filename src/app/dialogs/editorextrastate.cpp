@@ -15,13 +15,14 @@ constexpr int kNumberPadding = 13;
 
 } // namespace
 
-EditorExtraState::EditorExtraState(QsciScintilla *editor) : QObject(editor), m_editor(editor)
+EditorExtraState::EditorExtraState(QsciScintilla *editor)
+    : QObject(editor), m_editor(editor), m_viewport(editor->viewport())
 {
     setObjectName(QLatin1String(kObjectName));
     // Connected after any sizing the editor does itself, so that the gutter
     // settings chosen here have the last word when the line count changes.
     connect(editor, &QsciScintilla::linesChanged, this, &EditorExtraState::applyGutter);
-    editor->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 EditorExtraState *EditorExtraState::find(const QsciScintilla *editor)
@@ -60,7 +61,7 @@ bool EditorExtraState::eventFilter(QObject *watched, QEvent *event)
 {
     // QScintilla starts a column selection on Ctrl+drag; Alt+drag is made to
     // do the same while the switch is on.
-    if (altSelectsColumns && watched == m_editor->viewport()) {
+    if (altSelectsColumns && watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

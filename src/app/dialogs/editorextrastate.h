@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QsciScintilla;
+class QWidget;
 
 // Settings of the code editor that QScintilla does not keep itself: whether
 // the gutter is shown and how wide its margins are while hidden, automatic
@@ -36,4 +37,8 @@ protected:
 private:
     explicit EditorExtraState(QsciScintilla *editor);
     QsciScintilla *m_editor;
+    // The editor's viewport, only compared with: the filter still sees the
+    // viewport's last events while the editor is being destroyed, when the
+    // editor can no longer be asked for it.
+    QWidget *m_viewport;
 };
