@@ -1,10 +1,10 @@
 // What serving a preview page adds to the transform: tagging its action links
 // and looking up its pictures, over every corpus page, against the transform
 // of the same pages.
+#include "corpuspages.h"
 #include "preview/actionlinks.h"
 #include "preview/imgpath.h"
 #include "preview/previewtransform.h"
-#include "corpuspages.h"
 #include "ratioreporter.h"
 #include "text/textfile.h"
 
@@ -20,7 +20,7 @@ const QStringList &transformedPages()
     static const QStringList html = [] {
         QStringList out;
         for (const QStringList &page : corpusPages())
-            out.append(BuildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
+            out.append(buildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
         return out;
     }();
     return html;
@@ -31,7 +31,7 @@ void BM_Transform(benchmark::State &state)
     const auto &pages = corpusPages();
     for (auto _ : state)
         for (const QStringList &page : pages)
-            benchmark::DoNotOptimize(BuildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
+            benchmark::DoNotOptimize(buildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
 }
 
 void BM_TagActionLinks(benchmark::State &state)

@@ -3,11 +3,11 @@
 // window), after a change typed into the editor, against loading the same
 // page into one bare QWebEngineView.
 #include "app/codeeditor.h"
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "common/programfolder.h"
-#include "preview/cviewform.h"
 #include "preview/previewhost.h"
 #include "preview/previewtransform.h"
+#include "preview/previewwindow.h"
 #include "ratioreporter.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-TMainForm *g_main = nullptr;
+MainWindow *g_main = nullptr;
 
 // Runs the event loop until done() holds; false after the time-out.
 template <typename Done> bool waitUntil(Done done)
@@ -41,7 +41,8 @@ template <typename Done> bool waitUntil(Done done)
 
 QList<PreviewHost *> previewHosts()
 {
-    return {g_main->WebBrowser1, g_main->PrevCForm->webBrowser1(), g_main->PrevCForm->webBrowser2()};
+    return {g_main->m_preview, g_main->m_previewWindow->chatBrowser(),
+            g_main->m_previewWindow->boardBrowser()};
 }
 
 void BM_Refresh_ThreeBrowsers(benchmark::State &state)
@@ -54,11 +55,11 @@ void BM_Refresh_ThreeBrowsers(benchmark::State &state)
     for (auto _ : state) {
         // A keystroke in the body line; the editor's change handling runs as
         // it does for the user, and marks the preview outdated.
-        g_main->SynEdit1->insertAt(QStringLiteral("x"), 3, 10);
+        g_main->m_editor->insertAt(QStringLiteral("x"), 3, 10);
         complete.clear();
         QElapsedTimer clock;
         clock.start();
-        g_main->PreviewRefreshTimer();
+        g_main->refreshPreview();
         if (!waitUntil([&] { return complete.size() == 3; })) {
             state.SkipWithError("not all three browsers reported the page as loaded");
             break;
@@ -71,7 +72,7 @@ void BM_Refresh_ThreeBrowsers(benchmark::State &state)
 
 void BM_Baseline_BareView(benchmark::State &state)
 {
-    const QString html = BuildPreviewHtml(g_main->SynEdit1->documentLines(), ProgramFolder::path());
+    const QString html = buildPreviewHtml(g_main->m_editor->documentLines(), ProgramFolder::path());
     QWebEngineView view;
     view.resize(600, 500);
     view.show();
@@ -119,7 +120,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));
 
-    TMainForm main;
+    MainWindow main;
     g_main = &main;
     // The first preview is loading already; wait for it in all three hosts.
     QSet<PreviewHost *> first;

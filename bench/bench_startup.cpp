@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         const QString folder = QFileInfo(editor).absolutePath() + QLatin1Char('/');
         QFile file(page);
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(BuildPreviewHtml(basicTemplate(), folder).toUtf8()) < 0)
+            file.write(buildPreviewHtml(basicTemplate(), folder).toUtf8()) < 0)
             return 1;
     }
     static const Launch devtools{editor, {QStringLiteral("--quit-after-first-preview")}};

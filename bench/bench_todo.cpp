@@ -3,10 +3,10 @@
 // the editor marks. Typed on a line without an entry, on a 2,000-line and on
 // a 20,000-line document: the cost must not grow with the document.
 #include "ratioreporter.h"
-#include "todo/orgsource.h"
-#include "todo/qiratodo.h"
 #include "todo/scintillalines.h"
 #include "todo/todomarks.h"
+#include "todo/todosnapshot.h"
+#include "todo/todostore.h"
 #include "todo/todotracking.h"
 
 #include <QApplication>
@@ -30,22 +30,22 @@ void BM_Keystroke(benchmark::State &state)
     editor.setText(lines.join(u'\n'));
 
     QTemporaryDir dir;
-    TQIRAToDo store;
+    TodoStore store;
     const int step = lineCount / Entries;
     for (int i = 0; i < Entries; ++i)
-        store.AddTodo(QStringLiteral("entry %1").arg(i), 1 + i * step, i % 3, false);
-    store.SaveTodo(dir.filePath("page.htm.todo")); // bound, as for a saved document
+        store.addTodo(QStringLiteral("entry %1").arg(i), 1 + i * step, i % 3, false);
+    store.saveTodo(dir.filePath("page.htm.todo")); // bound, as for a saved document
     TodoMarks marks(&editor);
     marks.update(store);
     ScintillaLines source(&editor);
-    OrgSource snapshot;
+    TodoSnapshot snapshot;
     snapshot.assign(source);
 
     const int typedLine = lineCount / 2 + step / 2; // 0-based; carries no entry
     const int column = 10;
     auto handleChange = [&] {
         const LineChange change = LineChange::fromEdit(typedLine + 1, 0);
-        if (UpdateTodos(store, source, snapshot, change) || change.oldCount != change.newCount)
+        if (updateTodos(store, source, snapshot, change) || change.oldCount != change.newCount)
             marks.update(store);
     };
     // Only the change handling is timed: the editor's own insertion grows with

@@ -1,7 +1,7 @@
 // The preview transform over every corpus page, held in memory, against
 // lowercasing the same lines.
-#include "preview/previewtransform.h"
 #include "corpuspages.h"
+#include "preview/previewtransform.h"
 #include "ratioreporter.h"
 #include "text/textfile.h"
 
@@ -14,7 +14,7 @@ void BM_Transform(benchmark::State &state)
     const auto &pages = corpusPages();
     for (auto _ : state) {
         for (const QStringList &page : pages)
-            benchmark::DoNotOptimize(BuildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
+            benchmark::DoNotOptimize(buildPreviewHtml(page, QStringLiteral("/opt/dravik/")));
     }
 }
 

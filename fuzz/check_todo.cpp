@@ -2,7 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/textfile.h"
-#include "todo/qiratodo.h"
+#include "todo/todostore.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +22,14 @@ QString workFolder()
     return dir.path();
 }
 
-QString checkEntries(const TQIRAToDo &store)
+QString checkEntries(const TodoStore &store)
 {
-    for (int i = 0; i < store.Count(); ++i) {
+    for (int i = 0; i < store.count(); ++i) {
         QString desc;
         int line = 0;
         int priority = TodoPriority::Normal;
         bool done = false;
-        const bool readable = store.GetTodo(i, desc, line, priority, done);
+        const bool readable = store.getTodo(i, desc, line, priority, done);
         if (readable != store.isReadable(i))
             return QStringLiteral("GetTodo and isReadable disagree");
         int lineOnly = 0;
@@ -42,7 +42,7 @@ QString checkEntries(const TQIRAToDo &store)
         // The entry written in the program's own form reads back the same.
         const TodoEntry entry{desc, line, priority, done};
         TodoEntry again;
-        if (!ParseTodoLine(FormatTodoLine(desc, line, priority, done), &again) || !(again == entry))
+        if (!parseTodoLine(formatTodoLine(desc, line, priority, done), &again) || !(again == entry))
             return QStringLiteral("an entry did not survive formatting and parsing");
     }
     return QString();
@@ -63,13 +63,13 @@ QString todoFile(QByteArrayView input)
     }
 
     try {
-        TQIRAToDo store;
-        if (!store.OpenTodo(side))
+        TodoStore store;
+        if (!store.openTodo(side))
             return QStringLiteral("an existing side file was not opened");
         const QStringList expected = TextFile::decode(bytes).lines;
-        if (store.Count() != expected.size())
-            return QStringLiteral("%1 lines in the file, %2 entries").arg(expected.size()).arg(store.Count());
-        for (int i = 0; i < store.Count(); ++i) {
+        if (store.count() != expected.size())
+            return QStringLiteral("%1 lines in the file, %2 entries").arg(expected.size()).arg(store.count());
+        for (int i = 0; i < store.count(); ++i) {
             if (store.rawLine(i) != expected.at(i))
                 return QStringLiteral("a stored line differs from the file's line");
         }
@@ -78,8 +78,8 @@ QString todoFile(QByteArrayView input)
             return entries;
 
         // Written back and read again. An empty store writes nothing.
-        const bool wrote = store.SaveTodo(copy);
-        if (store.Count() == 0)
+        const bool wrote = store.saveTodo(copy);
+        if (store.count() == 0)
             return wrote || QFile::exists(copy) ? QStringLiteral("an empty store wrote a file") : QString();
         if (!wrote)
             return QStringLiteral("the store was not written");
@@ -94,12 +94,12 @@ QString todoFile(QByteArrayView input)
                               written.startsWith("\xEF\xBB\xBF");
         if (lossy || markLike)
             return QString();
-        TQIRAToDo reread;
-        if (!reread.OpenTodo(copy))
+        TodoStore reread;
+        if (!reread.openTodo(copy))
             return QStringLiteral("the written side file was not found");
-        if (reread.Count() != store.Count())
+        if (reread.count() != store.count())
             return QStringLiteral("a different number of entries after writing");
-        for (int i = 0; i < store.Count(); ++i) {
+        for (int i = 0; i < store.count(); ++i) {
             if (reread.rawLine(i) != store.rawLine(i))
                 return QStringLiteral("a line changed through writing and reading");
         }

@@ -8,7 +8,7 @@ namespace FuzzChecks {
 QString transform(QByteArrayView input)
 {
     const QStringList lines = TextFile::decode(input.toByteArray()).lines;
-    const QString html = BuildPreviewHtml(lines, QStringLiteral("/nonexistent/dravik/"));
+    const QString html = buildPreviewHtml(lines, QStringLiteral("/nonexistent/dravik/"));
     // One output line for each input line, each followed by CR LF, and no
     // other line break anywhere.
     if (lines.isEmpty())

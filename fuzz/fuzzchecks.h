@@ -9,7 +9,7 @@
 // (tests/fuzzfound) runs the inputs that fuzzing found through the same checks.
 namespace FuzzChecks {
 
-// Bytes -> TextFile::decode -> BuildPreviewHtml.
+// Bytes -> TextFile::decode -> buildPreviewHtml.
 QString transform(QByteArrayView input);
 
 // Bytes in any encoding and every code page -> decode -> encode -> decode.

@@ -39,10 +39,9 @@ QPixmap bookmarkPixmap(int n)
 
 } // namespace
 
-CodeEditor::CodeEditor(QWidget *parent)
-    : QsciScintilla(parent)
+CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 {
-    setObjectName(QStringLiteral("SynEdit1"));
+    setObjectName(QStringLiteral("editor"));
     applyDesignSettings();
 }
 

@@ -1,4 +1,4 @@
-#include "mainform.h"
+#include "mainwindow.h"
 #include "preview/previewhost.h"
 #include "preview/previewprofile.h"
 #include "preview/rendercommand.h"
@@ -59,15 +59,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));
-    QApplication::setApplicationDisplayName(TMainForm::kAppTitle);
+    QApplication::setApplicationDisplayName(MainWindow::kAppTitle);
 
     // --quit-after-first-preview: ends as soon as the first page has loaded in
     // the preview beside the editor (start-up time measurements).
     QStringList arguments = app.arguments().mid(1);
     const bool quitAfterPreview = arguments.removeAll(QStringLiteral("--quit-after-first-preview")) > 0;
-    TMainForm main(arguments.mid(0, 1));
+    MainWindow main(arguments.mid(0, 1));
     if (quitAfterPreview) {
-        QObject::connect(main.WebBrowser1, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
+        QObject::connect(main.m_preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
             if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         });

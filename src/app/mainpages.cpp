@@ -13,7 +13,7 @@
 QWidget *createWelcomePage(QWidget *parent)
 {
     auto *page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("JvStandardPage2"));
+    page->setObjectName(QStringLiteral("welcomePage"));
     page->setAutoFillBackground(true);
     QPalette pal = page->palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -33,12 +33,12 @@ QWidget *createWelcomePage(QWidget *parent)
     auto *gl = new QVBoxLayout(group);
     gl->addWidget(new QLabel(QStringLiteral("Select an option to quick start..."), group));
     auto *skip = new QCheckBox(QStringLiteral("Skip Welcome Page"), group);
-    skip->setObjectName(QStringLiteral("CheckBox1"));
+    skip->setObjectName(QStringLiteral("skipWelcomeCheck"));
     skip->setChecked(true);
     skip->setEnabled(false);
     gl->addWidget(skip);
     auto *cont = new QPushButton(QStringLiteral("Continue to Source Editor"), group);
-    cont->setObjectName(QStringLiteral("Button177"));
+    cont->setObjectName(QStringLiteral("continueButton"));
     cont->setVisible(false);
     gl->addWidget(cont);
     gl->addStretch();
@@ -85,8 +85,7 @@ namespace {
 class SideBar : public QWidget
 {
 public:
-    explicit SideBar(QWidget *parent)
-        : QWidget(parent)
+    explicit SideBar(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("SideBar"));
         setFixedWidth(26);

@@ -23,22 +23,26 @@ int runPreviewHtmlCommand(const QStringList &arguments)
                 return 1;
             }
         } else {
-            std::fprintf(stderr, "usage: dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n");
+            std::fprintf(stderr,
+                         "usage: dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n");
             return 1;
         }
     }
     if (file.isEmpty()) {
-        std::fprintf(stderr, "usage: dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n");
+        std::fprintf(stderr,
+                     "usage: dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n");
         return 1;
     }
     const TextFile::ReadResult read = TextFile::read(file);
     if (!read.ok) {
         const QString reason = QFileInfo::exists(file) ? read.error : QStringLiteral("No such file.");
-        std::fprintf(stderr, "dravik-devtools: cannot read \"%s\": %s\n", qPrintable(file), qPrintable(reason));
+        std::fprintf(stderr, "dravik-devtools: cannot read \"%s\": %s\n", qPrintable(file),
+                     qPrintable(reason));
         return 1;
     }
-    const QByteArray out = CodePage::encode(BuildPreviewHtml(read.content.lines, folder));
-    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout)) {
+    const QByteArray out = CodePage::encode(buildPreviewHtml(read.content.lines, folder));
+    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
+        std::fflush(stdout)) {
         std::fprintf(stderr, "dravik-devtools: cannot write to standard output\n");
         return 1;
     }

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-// Marked action links of a transformed page (see BuildPreviewHtml), and the
+// Marked action links of a transformed page (see buildPreviewHtml), and the
 // message that a click on one of them shows.
 //
 // A browser hands a clicked link's target over percent-encoded, sometimes
@@ -18,7 +18,7 @@ struct TaggedPage {
     QStringList targets; // the marked hrefs as written, by token number
 };
 
-// Replaces each marked href "$$disp_info:%%[X]%%" that BuildPreviewHtml wrote
+// Replaces each marked href "$$disp_info:%%[X]%%" that buildPreviewHtml wrote
 // by "$$disp_info:link-<generation>-<n>". Everything else stays as it is.
 TaggedPage tagPage(const QString &html, int generation);
 

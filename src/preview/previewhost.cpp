@@ -66,7 +66,7 @@ void PreviewHost::registerSchemes()
     PreviewProfile::registerSchemes();
 }
 
-void PreviewHost::SetHtml(const QString &html)
+void PreviewHost::showHtml(const QString &html)
 {
     m_html = html;
     ++m_generation;

@@ -36,9 +36,9 @@ public:
     static void registerSchemes();
 
     // Replaces the page by html (the transform's output), from memory.
-    void SetHtml(const QString &html);
+    void showHtml(const QString &html);
 
-    // The page last given to SetHtml.
+    // The page last given to showHtml.
     QString html() const { return m_html; }
 
     // Whether a click on a marked link shows the "Action clicked" box (on by

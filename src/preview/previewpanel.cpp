@@ -7,7 +7,7 @@
 
 PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Panel1"));
+    setObjectName(QStringLiteral("previewPanel"));
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -15,17 +15,17 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     setPalette(pal);
 
     m_image = new QLabel(this);
-    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setObjectName(QStringLiteral("npcChatFrame"));
     m_image->setGeometry(-3, -4, 358, 451);
     m_image->setPixmap(PreviewFrames::npcChat());
 
     m_browser = new PreviewHost(this);
-    m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->setObjectName(QStringLiteral("npcChatBrowser"));
     m_browser->setGeometry(28, 50, 298, 362);
     hide();
 }
 
-void PreviewPanel::SetHtml(const QString &html)
+void PreviewPanel::showHtml(const QString &html)
 {
-    m_browser->SetHtml(html);
+    m_browser->showHtml(html);
 }

@@ -6,8 +6,8 @@ class PreviewHost;
 class QLabel;
 
 // The preview beside the code editor: 351 pixels wide, white, with the
-// picture of the client's NPC chat window (Image1, 358x451 at (-3,-4)) and
-// over its inner area the browser WebBrowser1 (298x362 at (28,50)). Created
+// picture of the client's NPC chat window (358x451 at (-3,-4)) and
+// over its inner area the browser (298x362 at (28,50)). Created
 // hidden; the main window shows and hides it with its divider.
 class PreviewPanel : public QWidget
 {
@@ -18,7 +18,7 @@ public:
     explicit PreviewPanel(QWidget *parent = nullptr);
 
     PreviewHost *browser() const { return m_browser; }
-    void SetHtml(const QString &html);
+    void showHtml(const QString &html);
 
 private:
     QLabel *m_image;

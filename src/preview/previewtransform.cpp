@@ -113,7 +113,7 @@ QString previewStyleBlock()
     return kStyleBlock;
 }
 
-QString BuildPreviewHtml(const QStringList &lines, const QString &folder)
+QString buildPreviewHtml(const QStringList &lines, const QString &folder)
 {
     QString prefix = folder;
     prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -122,8 +122,7 @@ QString BuildPreviewHtml(const QStringList &lines, const QString &folder)
     for (size_t i = 0; i < std::size(kPackages); ++i)
         packageTargets[i] = QLatin1Char('"') + prefix + kPackages[i].target;
 
-    static const QString kBr2 =
-        QStringLiteral("<p><img src=\"icon.Weapon_Bow02\" width=1 height=3><br>");
+    static const QString kBr2 = QStringLiteral("<p><img src=\"icon.Weapon_Bow02\" width=1 height=3><br>");
     static const QString kBr1 =
         QStringLiteral("<br><!-- img src=\"icon.Weapon_Bow02\" width=1 height=3><br -->");
 

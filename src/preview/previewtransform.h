@@ -8,10 +8,10 @@
 // PNG files under <folder>/img, the "level" colour, action links marked so that
 // a click can be intercepted, and the client's dark style block. Every line of
 // the result is followed by CR LF. Pure: no state, no input or output.
-QString BuildPreviewHtml(const QStringList &lines, const QString &folder);
+QString buildPreviewHtml(const QStringList &lines, const QString &folder);
 
 // The style block put after the first <head> (or else the first <html>).
 QString previewStyleBlock();
 
-// The marker that BuildPreviewHtml puts in front of an action link's action.
+// The marker that buildPreviewHtml puts in front of an action link's action.
 inline constexpr char kActionMarker[] = "$$disp_info:%%[";

@@ -1,10 +1,10 @@
 #include "rendercommand.h"
 
 #include "common/programfolder.h"
-#include "cviewform.h"
 #include "previewhost.h"
 #include "previewpanel.h"
 #include "previewtransform.h"
+#include "previewwindow.h"
 #include "text/textfile.h"
 
 #include <QApplication>
@@ -169,13 +169,13 @@ int runRenderCommand(int argc, char **argv)
     char *appArgv[] = {argv[0], nullptr};
     QApplication app(appArgc, appArgv);
 
-    const QString html = BuildPreviewHtml(page.content.lines, ProgramFolder::path());
+    const QString html = buildPreviewHtml(page.content.lines, ProgramFolder::path());
     QImage image;
     if (args.view == QLatin1StringView("editor")) {
         PreviewPanel panel;
         panel.resize(PreviewPanel::kWidth, 447);
         panel.show();
-        panel.SetHtml(html);
+        panel.showHtml(html);
         if (!waitForPage(panel.browser(), false, 30000)) {
             fail(QStringLiteral("the page did not finish loading"));
             return 1;
@@ -183,16 +183,16 @@ int runRenderCommand(int argc, char **argv)
         image = grabWithBrowser(&panel, panel.browser());
     } else {
         const bool board = args.view == QLatin1StringView("board");
-        TPrevCForm form(nullptr);
+        PreviewWindow form(nullptr);
         if (board)
-            form.PreviewCommunity1Click();
+            form.toggleCommunityPreview();
         else
-            form.Button2Click();
+            form.togglePreviewWindow();
         // Whatever frame the platform reports, the page comes out as it lies
         // in a window of the preview's outer size.
         form.setFixedSize(board ? QSize(832, 673) : QSize(362, 509));
-        PreviewHost *browser = board ? form.webBrowser2() : form.webBrowser1();
-        form.SetHtml(html);
+        PreviewHost *browser = board ? form.boardBrowser() : form.chatBrowser();
+        form.showHtml(html);
         if (!waitForPage(browser, false, 30000)) {
             fail(QStringLiteral("the page did not finish loading"));
             return 1;

@@ -1,6 +1,6 @@
 #include "todoentry.h"
 
-QString FormatTodoLine(const QString &desc, int line, int priority, bool done)
+QString formatTodoLine(const QString &desc, int line, int priority, bool done)
 {
     QString out;
     out.reserve(desc.size() + 40);
@@ -84,12 +84,12 @@ QString readDescription(QStringView stored)
 
 } // namespace
 
-bool ReadTodoLineNumber(QStringView stored, int *line)
+bool readTodoLineNumber(QStringView stored, int *line)
 {
     return readLineField(stored, line);
 }
 
-bool ParseTodoLine(QStringView stored, TodoEntry *entry)
+bool parseTodoLine(QStringView stored, TodoEntry *entry)
 {
     int line = 0;
     if (!readLineField(stored, &line))

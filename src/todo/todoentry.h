@@ -27,14 +27,14 @@ struct TodoEntry {
 
 // Builds the side-file line of an entry. Priorities other than 0, 1 and 2 are
 // written as "normal".
-QString FormatTodoLine(const QString &desc, int line, int priority, bool done);
+QString formatTodoLine(const QString &desc, int line, int priority, bool done);
 
 // Reads a side-file line. The priority keeps the value of entry->priority
 // when the head carries no priority marker. Answers false, with *entry left
 // as it was, when the line field is not a whole number (a damaged or
 // hand-edited line, an empty one included).
-bool ParseTodoLine(QStringView stored, TodoEntry *entry);
+bool parseTodoLine(QStringView stored, TodoEntry *entry);
 
-// Reads only the line number of a side-file line, as ParseTodoLine would;
+// Reads only the line number of a side-file line, as parseTodoLine would;
 // false when the line cannot be read.
-bool ReadTodoLineNumber(QStringView stored, int *line);
+bool readTodoLineNumber(QStringView stored, int *line);

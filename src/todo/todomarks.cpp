@@ -1,6 +1,6 @@
 #include "todomarks.h"
 
-#include "todo/qiratodo.h"
+#include "todo/todostore.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -42,11 +42,11 @@ int TodoMarks::markerFor(int priority)
     }
 }
 
-void TodoMarks::update(const TQIRAToDo &store)
+void TodoMarks::update(const TodoStore &store)
 {
     const int lines = editor_->lines();
     QHash<int, int> wanted; // 0-based editor line -> marker
-    const int count = store.Count();
+    const int count = store.count();
     for (int i = 0; i < count; ++i) {
         TodoEntry e;
         if (store.entry(i, &e) && e.line >= 1 && e.line <= lines)

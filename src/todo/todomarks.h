@@ -4,7 +4,7 @@
 #include <QHash>
 
 class QsciScintilla;
-class TQIRAToDo;
+class TodoStore;
 
 // Paints the editor lines that carry a TODO entry with the background colour
 // of the entry's priority. When several entries share a line, the one with
@@ -26,7 +26,7 @@ public:
 
     explicit TodoMarks(QsciScintilla *editor);
 
-    void update(const TQIRAToDo &store);
+    void update(const TodoStore &store);
 
     static QColor editorColor(int priority);
     static int markerFor(int priority);

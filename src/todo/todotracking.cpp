@@ -16,11 +16,11 @@ int findEqualLine(const LineSource &editor, int from, const QString &text)
     return 0;
 }
 
-bool trackEntries(TQIRAToDo &store, const LineSource &editor, const OrgSource &snapshot)
+bool trackEntries(TodoStore &store, const LineSource &editor, const TodoSnapshot &snapshot)
 {
     bool moved = false;
     const int editorLines = editor.lineCount();
-    const int count = store.Count();
+    const int count = store.count();
     for (int i = 0; i < count; ++i) {
         int l = 0;
         if (!store.entryLine(i, &l))
@@ -33,7 +33,7 @@ bool trackEntries(TQIRAToDo &store, const LineSource &editor, const OrgSource &s
         const int found = findEqualLine(editor, l, old);
         TodoEntry e;
         if (found > 0 && found != l && store.entry(i, &e)) {
-            store.SetTodo(i, e.desc, found, e.priority, e.done);
+            store.setTodo(i, e.desc, found, e.priority, e.done);
             moved = true;
         }
     }
@@ -41,7 +41,7 @@ bool trackEntries(TQIRAToDo &store, const LineSource &editor, const OrgSource &s
 }
 
 template <typename Refresh>
-bool run(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, Refresh refreshSnapshot)
+bool run(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot, Refresh refreshSnapshot)
 {
     bool moved = false;
     store.deferSaves();
@@ -59,12 +59,12 @@ bool run(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, Refres
 
 } // namespace
 
-bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, const LineChange &change)
+bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot, const LineChange &change)
 {
     return run(store, editor, snapshot, [&] { snapshot.apply(change, editor); });
 }
 
-bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot)
+bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot)
 {
     return run(store, editor, snapshot, [&] { snapshot.assign(editor); });
 }

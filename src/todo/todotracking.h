@@ -1,8 +1,8 @@
 #pragma once
 
 #include "todo/linesource.h"
-#include "todo/orgsource.h"
-#include "todo/qiratodo.h"
+#include "todo/todosnapshot.h"
+#include "todo/todostore.h"
 
 // Line tracking: keeps each TODO entry on the line it was written for while
 // lines are inserted and deleted above it.
@@ -21,11 +21,12 @@
 //
 // Answers whether an entry moved.
 
-// After an edit described by change (see orgsource.h). The cost depends on the
+// After an edit described by change (see todosnapshot.h). The cost depends on the
 // number of entries and on the changed lines, not on the document's length,
 // as long as no entry's line text changed.
-bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot, const LineChange &change);
+bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot,
+                 const LineChange &change);
 
 // When the change is not known (the document was started, opened or is about
 // to be saved): the same tracking, then the snapshot is refilled whole.
-bool UpdateTodos(TQIRAToDo &store, const LineSource &editor, OrgSource &snapshot);
+bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot);

@@ -16,8 +16,8 @@ add_library(dravik_tools_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colourpalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thumbnailmodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gallerypage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/imgform.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/multisellform.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/linkform.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/imagegallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multisellwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/linkwindow.cpp)
 target_include_directories(dravik_tools_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(dravik_tools_ui PUBLIC dravik_tools_core dravik_common Qt6::Widgets)

@@ -9,7 +9,7 @@
 
 ColourButton::ColourButton(QWidget *parent) : QToolButton(parent)
 {
-    setObjectName(QStringLiteral("JvOfficeColorButton1"));
+    setObjectName(QStringLiteral("colourButton"));
     setFixedSize(57, 36);
     setPopupMode(QToolButton::MenuButtonPopup);
     setToolButtonStyle(Qt::ToolButtonIconOnly);

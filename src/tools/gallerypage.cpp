@@ -1,5 +1,5 @@
-#include "boldlabel.h"
 #include "gallerypage.h"
+#include "boldlabel.h"
 
 #include "casefoldedpath.h"
 #include "common/programfolder.h"
@@ -30,7 +30,6 @@ QString name(GalleryPage::Kind kind, const char *library, const char *custom)
 {
     return QString::fromLatin1(kind == GalleryPage::Kind::Library ? library : custom);
 }
-
 
 QStringList libraryEntries()
 {
@@ -98,7 +97,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     auto *view = new ThumbnailView;
     view->onContextMenu = [this](const QPoint &pos) { Q_EMIT contextMenuRequested(pos); };
     m_view = view;
-    m_view->setObjectName(name(kind, "JvImagesViewer1", "JvImagesViewer2"));
+    m_view->setObjectName(name(kind, "libraryThumbnails", "customThumbnails"));
     m_view->setViewMode(QListView::IconMode);
     m_view->setMovement(QListView::Static);
     m_view->setResizeMode(QListView::Adjust);
@@ -118,7 +117,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     connect(m_model, &ThumbnailModel::loadFinished, this, &GalleryPage::loadEnd);
 
     m_find = new QComboBox;
-    m_find->setObjectName(name(kind, "JvComboBox5", "JvComboBox6"));
+    m_find->setObjectName(name(kind, "libraryFind", "customFind"));
     m_find->setEditable(true);
     m_find->setInsertPolicy(QComboBox::NoInsert);
     m_find->lineEdit()->setPlaceholderText(QStringLiteral("(enter name to find...)"));
@@ -128,7 +127,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
             [this] { findChosen(m_find->currentText()); });
 
     m_library = new QComboBox;
-    m_library->setObjectName(name(kind, "JvComboBox1", "JvComboBox3"));
+    m_library->setObjectName(name(kind, "libraryList", "customLibraryList"));
     m_library->setEditable(true);
     m_library->setInsertPolicy(QComboBox::NoInsert);
     m_library->addItems(libraryEntries());
@@ -136,25 +135,25 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
 
     // The client's empty NPC chat window with the preview inside it.
     m_chatWindow = new QLabel;
-    m_chatWindow->setObjectName(name(kind, "JvImage2", "JvImage4"));
+    m_chatWindow->setObjectName(name(kind, "libraryChatWindow", "customChatWindow"));
     m_chatWindow->setFixedSize(358, 451);
     m_chatWindow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QPixmap frame(ProgramFolder::path() + QStringLiteral("frames/npcchat.png"));
     if (!frame.isNull())
         m_chatWindow->setPixmap(frame);
     m_preview = new QLabel(m_chatWindow);
-    m_preview->setObjectName(name(kind, "JvImage1", "JvImage3"));
+    m_preview->setObjectName(name(kind, "libraryPreview", "customPreview"));
     m_preview->setGeometry(31, 58, 297, 360);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setToolTip(QStringLiteral("(Image preview)"));
     m_preview->hide();
 
     m_customSize = new QCheckBox(QStringLiteral("Apply custom width/height"));
-    m_customSize->setObjectName(name(kind, "JvCheckBox1", "JvCheckBox5"));
+    m_customSize->setObjectName(name(kind, "libraryCustomSize", "customCustomSize"));
     m_width = new QSpinBox;
-    m_width->setObjectName(name(kind, "JvSpinEdit1", "JvSpinEdit3"));
+    m_width->setObjectName(name(kind, "libraryWidth", "customWidth"));
     m_height = new QSpinBox;
-    m_height->setObjectName(name(kind, "JvSpinEdit2", "JvSpinEdit4"));
+    m_height->setObjectName(name(kind, "libraryHeight", "customHeight"));
     for (QSpinBox *spin : {m_width, m_height}) {
         spin->setRange(0, 99999);
         spin->setEnabled(false);
@@ -165,26 +164,26 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
         m_height->setEnabled(on);
     });
     m_center = new QCheckBox(QStringLiteral("<center> image"));
-    m_center->setObjectName(name(kind, "JvCheckBox2", "JvCheckBox6"));
+    m_center->setObjectName(name(kind, "libraryCenter", "customCenter"));
     m_appendEnd = new QCheckBox(QStringLiteral("Insert at the end:"));
-    m_appendEnd->setObjectName(name(kind, "JvCheckBox4", "JvCheckBox8"));
+    m_appendEnd->setObjectName(name(kind, "libraryAppendEnd", "customAppendEnd"));
     m_endText = new QComboBox;
-    m_endText->setObjectName(name(kind, "JvComboBox2", "JvComboBox4"));
+    m_endText->setObjectName(name(kind, "libraryEndText", "customEndText"));
     m_endText->addItems(
         {QStringLiteral("<br1>"), QStringLiteral("<br>"), QStringLiteral("</td>"), QStringLiteral("</a>")});
     m_endText->setCurrentIndex(-1);
     m_endText->setEnabled(false);
     m_endText->setMinimumWidth(80);
     m_nextLine = new QCheckBox(QStringLiteral("Move cursor to next line (editor)"));
-    m_nextLine->setObjectName(name(kind, "JvCheckBox3", "JvCheckBox7"));
+    m_nextLine->setObjectName(name(kind, "libraryNextLine", "customNextLine"));
     m_nextLine->setChecked(true);
 
     // Left: texts, find list, thumbnails and options.
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
     left->addWidget(boldLabel(custom ? QStringLiteral("Inserting images from gallery/custom collection")
-                                   : QStringLiteral("Inserting image (raw)"),
-                            2));
+                                     : QStringLiteral("Inserting image (raw)"),
+                              2));
     auto *about = new QLabel(
         custom ? QStringLiteral(
                      "Browse a folder of your own, for example textures extracted from your game client, "

@@ -7,7 +7,7 @@ QStringList productionItemLines(const QString &text)
     return TextFile::splitLines(text);
 }
 
-QStringList BuildMultisellList(const QStringList &productionItems)
+QStringList buildMultisellList(const QStringList &productionItems)
 {
     QStringList out;
     out.reserve(7 + 5 * productionItems.size());
@@ -31,7 +31,7 @@ QStringList BuildMultisellList(const QStringList &productionItems)
 QString multisellText(const QStringList &productionItems)
 {
     QString text;
-    for (const QString &line : BuildMultisellList(productionItems))
+    for (const QString &line : buildMultisellList(productionItems))
         text += line + QStringLiteral("\r\n");
     return text;
 }

@@ -14,7 +14,7 @@ QStringList productionItemLines(const QString &text);
 // The multisell list, one entry per output line (without line ends). Items
 // are numbered from 1; each input line is copied unchanged into the
 // production id.
-QStringList BuildMultisellList(const QStringList &productionItems);
+QStringList buildMultisellList(const QStringList &productionItems);
 
 // The list as one text, every line (the last one too) ended by CR LF.
 QString multisellText(const QStringList &productionItems);

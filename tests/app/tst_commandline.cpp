@@ -47,7 +47,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray style = previewStyleBlock().toLatin1();
         QTest::newRow("crlf") << QByteArray("<html><br>\r\n<br1>\r\n")
-                              << QByteArray("<html>" + style + "<p>\r\n<br><!-- img src=\"C:/Editor/img/icon/"
+                              << QByteArray("<html>" + style +
+                                            "<p>\r\n<br><!-- img src=\"C:/Editor/img/icon/"
                                             "Weapon_Bow02.png\" width=1 height=3><br -->\r\n");
         QTest::newRow("lone lf and cr") << QByteArray("a\nb\rc") << QByteArray("a\r\nb\r\nc\r\n");
         QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFx\xC3\xA9") << QByteArray("x\xE9\r\n");
@@ -101,7 +102,7 @@ private Q_SLOTS:
             const Result r = run({"--preview-html", path, "--folder", "/opt/x/"});
             QCOMPARE(r.code, 0);
             const QByteArray expected =
-                CodePage::encode(BuildPreviewHtml(TextFile::read(path).content.lines, "/opt/x/"));
+                CodePage::encode(buildPreviewHtml(TextFile::read(path).content.lines, "/opt/x/"));
             if (r.out != expected)
                 QFAIL(qPrintable("differs on " + path));
             ++checked;
@@ -112,8 +113,9 @@ private Q_SLOTS:
     void renderThroughTheProgram()
     {
         QTemporaryDir dir;
-        const QString page = writeFile(dir, "page.htm", "<html><body><center>Hello<br>"
-                                                         "<button value=\"Close\" width=75 height=26></center></body></html>");
+        const QString page = writeFile(dir, "page.htm",
+                                       "<html><body><center>Hello<br>"
+                                       "<button value=\"Close\" width=75 height=26></center></body></html>");
         const QString out = dir.filePath("out.png");
         const Result r = run({"--render", page, "-o", out, "--view", "chat"});
         QCOMPARE(r.code, 0);

@@ -2,19 +2,21 @@
 // Save As, the recent-files list, further instances, the stored settings and
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
 #include "text/codepage.h"
-#include "todo/qiratodo.h"
+#include "todo/todostore.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QMenu>
 #include <QSettings>
+#include <QSpinBox>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -58,18 +60,18 @@ class TestDocuments : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
     QTemporaryDir dir;
     QList<QStringList> started;
 
-    void type(char c) { QTest::keyClick(form->SynEdit1, c); }
+    void type(char c) { QTest::keyClick(form->m_editor, c); }
 
 private Q_SLOTS:
     void init()
     {
         CodePage::setCurrent("windows-1252");
-        form = std::make_unique<TMainForm>();
-        form->action("Showprewiewwindowatstartup1")->setChecked(false);
+        form = std::make_unique<MainWindow>();
+        form->action("showPreviewAtStartup")->setChecked(false);
         started.clear();
         form->setProcessStarter([this](const QString &program, const QStringList &args) {
             started.append(QStringList{program} + args);
@@ -80,7 +82,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        form->SynEdit1->setModified(false);
+        form->m_editor->setModified(false);
         form.reset();
     }
 
@@ -88,7 +90,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFon\xC3\xA9\r\ntwo") << QByteArray("on\xE9\r\ntwo\r\n");
+        QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFon\xC3\xA9\r\ntwo")
+                                   << QByteArray("on\xE9\r\ntwo\r\n");
         QTest::newRow("utf16le mark") << QByteArray("\xFF\xFEo\0\n\0k\0", 8) << QByteArray("o\r\nk\r\n");
         QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0o\0\r\0k", 8) << QByteArray("o\r\nk\r\n");
         QTest::newRow("lone lf") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
@@ -100,7 +103,8 @@ private Q_SLOTS:
             if (b != '\r' && b != '\n')
                 all.append(char(b));
         }
-        QTest::newRow("every byte value") << QByteArray(all + "\r\n" + all + "\r\n") << QByteArray(all + "\r\n" + all + "\r\n");
+        QTest::newRow("every byte value")
+            << QByteArray(all + "\r\n" + all + "\r\n") << QByteArray(all + "\r\n" + all + "\r\n");
     }
     void roundTrips()
     {
@@ -108,38 +112,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, saved);
         const QString path = dir.filePath("round.htm");
         writeBytes(path, file);
-        QVERIFY(form->_ProcOpenFile(path));
-        QCOMPARE(form->CurrentFile, path);
-        QVERIFY(!form->SynEdit1->isModified());
-        form->SynEdit1->setModified(true);
-        QVERIFY(form->SaveTheFile());
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->m_currentFile, path);
+        QVERIFY(!form->m_editor->isModified());
+        form->m_editor->setModified(true);
+        QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), saved);
-        QVERIFY(!form->SynEdit1->isModified());
+        QVERIFY(!form->m_editor->isModified());
     }
 
     void unnamedPathCountsAsNeverSaved()
     {
-        form->CurrentFile = "unnamed.htm";
+        form->m_currentFile = "unnamed.htm";
         answerFileDialog(QString());
-        QVERIFY(!form->SaveTheFile());
-        QCOMPARE(form->CurrentFile, QStringLiteral("unnamed.htm"));
+        QVERIFY(!form->saveDocument());
+        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
     }
 
     void promptShowsFileNameOnly_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("never saved") << "unnamed.htm" << "unnamed.htm";
-        QTest::newRow("path") << "/some/folder/page.htm" << "page.htm";
+        QTest::newRow("never saved") << "unnamed.htm"
+                                     << "unnamed.htm";
+        QTest::newRow("path") << "/some/folder/page.htm"
+                              << "page.htm";
     }
     void promptShowsFileNameOnly()
     {
         QFETCH(QString, file);
         QFETCH(QString, shown);
-        form->CurrentFile = file;
+        form->m_currentFile = file;
         type('x');
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
-        QVERIFY(!form->CheckIfFileModified());
+        QVERIFY(!form->maybeSave());
         QCOMPARE(AppTest::lastDialogText(),
                  "Currently opened file [" + shown + "] has been changed.\r\rDo you want to save changes?");
     }
@@ -147,32 +153,32 @@ private Q_SLOTS:
     void promptAnswersForNew()
     {
         type('x');
-        const QString text = form->SynEdit1->text();
+        const QString text = form->m_editor->text();
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
-        form->action("New1")->trigger();
-        QCOMPARE(form->SynEdit1->text(), text);
-        QVERIFY(form->SynEdit1->isModified());
+        form->action("newDocument")->trigger();
+        QCOMPARE(form->m_editor->text(), text);
+        QVERIFY(form->m_editor->isModified());
 
         AppTest::clickMessageBoxButton(QMessageBox::No);
-        form->action("New1")->trigger();
-        QVERIFY(!form->SynEdit1->isModified());
-        QCOMPARE(form->SynEdit1->documentLines().size(), 5);
+        form->action("newDocument")->trigger();
+        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->m_editor->documentLines().size(), 5);
 
         // Yes on a never-saved document asks for a path; cancelling it cancels New.
         type('y');
         AppTest::clickMessageBoxButton(QMessageBox::Yes);
         answerFileDialog(QString());
-        form->action("New1")->trigger();
+        form->action("newDocument")->trigger();
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(form->SynEdit1->isModified());
+        QVERIFY(form->m_editor->isModified());
 
         const QString path = dir.filePath("saved-by-prompt.htm");
         AppTest::clickMessageBoxButton(QMessageBox::Yes);
         answerFileDialog(path);
-        form->action("New1")->trigger();
+        form->action("newDocument")->trigger();
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(form->CurrentFile, QStringLiteral("unnamed.htm"));
-        QVERIFY(!form->SynEdit1->isModified());
+        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        QVERIFY(!form->m_editor->isModified());
     }
 
     void closeCancelledKeepsWindow()
@@ -182,7 +188,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
         QVERIFY(!form->close());
         QVERIFY(form->isVisible());
-        QVERIFY(form->SynEdit1->isModified());
+        QVERIFY(form->m_editor->isModified());
         QCOMPARE(form->windowTitle(), title);
     }
 
@@ -190,14 +196,14 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("kept.htm");
         writeBytes(path, "<html>\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
+        QVERIFY(form->openFile(path));
         type('z');
-        form->PreviewRefreshTimer();
+        form->refreshPreview();
         const QString title = form->windowTitle();
         answerFileDialog(QString());
-        form->action("Saveas1")->trigger();
-        QCOMPARE(form->CurrentFile, path);
-        QVERIFY(form->SynEdit1->isModified());
+        form->action("saveAs")->trigger();
+        QCOMPARE(form->m_currentFile, path);
+        QVERIFY(form->m_editor->isModified());
         QCOMPARE(form->windowTitle(), title);
         QCOMPARE(readBytes(path), QByteArray("<html>\r\n"));
     }
@@ -206,12 +212,12 @@ private Q_SLOTS:
     {
         const QString first = dir.filePath("first.htm");
         answerFileDialog(first);
-        QTest::keyClick(form->SynEdit1, Qt::Key_F2, Qt::ControlModifier); // Ctrl+F2 is Save As
-        QCOMPARE(form->CurrentFile, first);
+        QTest::keyClick(form->m_editor, Qt::Key_F2, Qt::ControlModifier); // Ctrl+F2 is Save As
+        QCOMPARE(form->m_currentFile, first);
         QCOMPARE(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]");
         type('q');
         QVERIFY(form->windowTitle().endsWith("*]"));
-        form->action("Save1")->trigger();
+        form->action("save")->trigger();
         QVERIFY(form->windowTitle().endsWith("*]")); // until the next refresh tick
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]", 4000);
     }
@@ -219,28 +225,28 @@ private Q_SLOTS:
     void openMissingFileReportsAndKeepsDocument()
     {
         type('x');
-        const QString text = form->SynEdit1->text();
+        const QString text = form->m_editor->text();
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QVERIFY(!form->_ProcOpenFile("/nonexistent/x.htm"));
+        QVERIFY(!form->openFile("/nonexistent/x.htm"));
         QCOMPARE(AppTest::lastDialogText(),
                  QStringLiteral("There was an error while trying to open file \"/nonexistent/x.htm\"."));
-        QCOMPARE(form->SynEdit1->text(), text);
-        QVERIFY(form->PreviewRefresh->isActive());
-        QVERIFY(form->PreviewOutdated);
+        QCOMPARE(form->m_editor->text(), text);
+        QVERIFY(form->m_previewRefreshTimer->isActive());
+        QVERIFY(form->m_previewOutdated);
     }
 
     void openFolderReportsAndKeepsDocument()
     {
         const QString todoFile = dir.filePath("keep.htm");
         writeBytes(todoFile, "a\r\n");
-        QVERIFY(form->_ProcOpenFile(todoFile));
-        form->ToDo->AddTodo("entry", 1, 1, false);
+        QVERIFY(form->openFile(todoFile));
+        form->m_todoStore->addTodo("entry", 1, 1, false);
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QVERIFY(!form->_ProcOpenFile(dir.path()));
+        QVERIFY(!form->openFile(dir.path()));
         QVERIFY(AppTest::lastDialogText().startsWith("There was an error while trying to open file"));
-        QCOMPARE(form->CurrentFile, todoFile);
-        QCOMPARE(form->ToDo->Count(), 1);
-        QCOMPARE(form->SynEdit1->documentLines(), QStringList{"a"});
+        QCOMPARE(form->m_currentFile, todoFile);
+        QCOMPARE(form->m_todoStore->count(), 1);
+        QCOMPARE(form->m_editor->documentLines(), QStringList{"a"});
     }
 
     void nulInFileIsReported()
@@ -248,31 +254,31 @@ private Q_SLOTS:
         const QString path = dir.filePath("nul.htm");
         writeBytes(path, QByteArray("ab\r\ncd\0ef", 9));
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QVERIFY(form->_ProcOpenFile(path));
+        QVERIFY(form->openFile(path));
         QVERIFY(AppTest::lastDialogText().contains("NUL"));
-        QCOMPARE(form->SynEdit1->documentLines(), (QStringList{"ab", "cd"}));
+        QCOMPARE(form->m_editor->documentLines(), (QStringList{"ab", "cd"}));
     }
 
     void failedSaveKeepsOldFileAndMark()
     {
         const QString path = dir.filePath("full.htm");
         writeBytes(path, "old\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
-        form->SynEdit1->setText(QString(200000, 'x'));
+        QVERIFY(form->openFile(path));
+        form->m_editor->setText(QString(200000, 'x'));
         ::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
+        rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
         small.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &small);
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        const bool saved = form->SaveTheFile();
+        const bool saved = form->saveDocument();
         ::setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY(!saved);
         QVERIFY(AppTest::lastDialogText().contains("could not be saved"));
         QCOMPARE(readBytes(path), QByteArray("old\r\n"));
-        QVERIFY(form->SynEdit1->isModified());
-        form->PreviewRefreshTimer();
+        QVERIFY(form->m_editor->isModified());
+        form->refreshPreview();
         QVERIFY(form->windowTitle().endsWith("*]"));
     }
 
@@ -280,14 +286,14 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("gone.htm");
         writeBytes(path, "x\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
+        QVERIFY(form->openFile(path));
         QFile::remove(path);
         QDir().mkdir(path);
         type('y');
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QVERIFY(!form->SaveTheFile());
+        QVERIFY(!form->saveDocument());
         QVERIFY(QFileInfo(path).isDir());
-        QVERIFY(form->SynEdit1->isModified());
+        QVERIFY(form->m_editor->isModified());
         QDir().rmdir(path);
     }
 
@@ -305,14 +311,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, saved);
         const QString path = dir.filePath("cyrillic.htm");
         writeBytes(path, "old\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
-        form->SynEdit1->setText(QString::fromUtf8("\xD0\x96\xD0\xB8"));
+        QVERIFY(form->openFile(path));
+        form->m_editor->setText(QString::fromUtf8("\xD0\x96\xD0\xB8"));
         AppTest::clickMessageBoxButton(answer);
-        QCOMPARE(form->SaveTheFile(), answer != "Cancel");
+        QCOMPARE(form->saveDocument(), answer != "Cancel");
         QCOMPARE(readBytes(path), saved);
         if (answer == "UTF-8") {
-            QVERIFY(form->_ProcOpenFile(path));
-            QCOMPARE(form->SynEdit1->documentLines(), QStringList{QString::fromUtf8("\xD0\x96\xD0\xB8")});
+            QVERIFY(form->openFile(path));
+            QCOMPARE(form->m_editor->documentLines(), QStringList{QString::fromUtf8("\xD0\x96\xD0\xB8")});
         }
     }
 
@@ -321,10 +327,11 @@ private Q_SLOTS:
         QVERIFY(CodePage::setCurrent("windows-1251"));
         const QString path = dir.filePath("ru.htm");
         writeBytes(path, "\xCF\xF0\xE8\xE2\xE5\xF2<br>\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
-        QCOMPARE(form->SynEdit1->documentLine(0), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82<br>"));
-        form->SynEdit1->setModified(true);
-        QVERIFY(form->SaveTheFile()); // no question: everything fits the code page
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->m_editor->documentLine(0),
+                 QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82<br>"));
+        form->m_editor->setModified(true);
+        QVERIFY(form->saveDocument()); // no question: everything fits the code page
         QCOMPARE(readBytes(path), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2<br>\r\n"));
         CodePage::setCurrent("windows-1252");
     }
@@ -335,16 +342,16 @@ private Q_SLOTS:
         for (int i = 0; i < 21; ++i) {
             paths << dir.filePath(QStringLiteral("r%1.htm").arg(i));
             writeBytes(paths.last(), "x\r\n");
-            QVERIFY(form->_ProcOpenFile(paths.last()));
+            QVERIFY(form->openFile(paths.last()));
         }
         QCOMPARE(form->recentFiles().paths().size(), 20);
         QCOMPARE(form->recentFiles().paths().first(), paths.last());
         QVERIFY(!form->recentFiles().paths().contains(paths.first()));
-        QVERIFY(form->_ProcOpenFile(paths[5]));
+        QVERIFY(form->openFile(paths[5]));
         QCOMPARE(form->recentFiles().paths().first(), paths[5]);
         // The list is in the settings store, where another instance reads it.
         QCOMPARE(SettingsStore::readRecentFiles(), form->recentFiles().paths());
-        auto *menu = form->findChild<QMenu *>("Openrecent1");
+        auto *menu = form->findChild<QMenu *>("recentFilesMenu");
         QVERIFY(menu->isEnabled());
         QCOMPARE(menu->actions().first()->text(), "&1 " + paths[5]);
         QCOMPARE(menu->actions().at(9)->text().left(2), QStringLiteral("&A"));
@@ -360,7 +367,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(form.get());
         QTRY_COMPARE(menu->actions().size(), 1);
         menu->actions().first()->trigger();
-        QCOMPARE(form->CurrentFile, paths[2]);
+        QCOMPARE(form->m_currentFile, paths[2]);
     }
 
     void fiftyMegabyteDocument()
@@ -374,12 +381,12 @@ private Q_SLOTS:
         writeBytes(path, bytes);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(form->_ProcOpenFile(path));
-        form->PreviewRefreshTimer();
-        QVERIFY(form->WebBrowser1->html().contains("too large to preview"));
-        form->SynEdit1->setCursorPosition(0, 0);
+        QVERIFY(form->openFile(path));
+        form->refreshPreview();
+        QVERIFY(form->m_preview->html().contains("too large to preview"));
+        form->m_editor->setCursorPosition(0, 0);
         type('x');
-        QVERIFY(form->SaveTheFile());
+        QVERIFY(form->saveDocument());
         QCOMPARE(QFileInfo(path).size(), bytes.size() + 1);
         QVERIFY(readBytes(path).startsWith("x<tr>"));
         qInfo("50 MB document opened, refreshed, edited and saved in %lld ms", clock.elapsed());
@@ -389,10 +396,10 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("deleted.htm");
         writeBytes(path, "x\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
+        QVERIFY(form->openFile(path));
         QFile::remove(path);
         type('y');
-        QVERIFY(form->SaveTheFile());
+        QVERIFY(form->saveDocument());
         QVERIFY(readBytes(path).contains("x"));
     }
 
@@ -400,18 +407,19 @@ private Q_SLOTS:
     {
         // A folder where the settings file should be: no write can succeed,
         // for root too.
-        const QString file = QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).fileName();
+        const QString file =
+            QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).fileName();
         QFile::rename(file, file + ".saved");
         QVERIFY(QDir().mkpath(file));
         const QString path = dir.filePath("settings.htm");
         writeBytes(path, "x\r\n");
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QVERIFY(form->_ProcOpenFile(path)); // adds to the recent list: fails, reported
+        QVERIFY(form->openFile(path)); // adds to the recent list: fails, reported
         QTRY_VERIFY(AppTest::lastDialogText().contains("cannot be written"));
         AppTest::lastDialogText().clear();
-        QVERIFY(form->_ProcOpenFile(path)); // not reported again
+        QVERIFY(form->openFile(path)); // not reported again
         QVERIFY(AppTest::lastDialogText().isEmpty());
-        QVERIFY(form->close());             // the close goes on
+        QVERIFY(form->close()); // the close goes on
         QDir(file).removeRecursively();
         QFile::rename(file + ".saved", file);
     }
@@ -428,28 +436,28 @@ private Q_SLOTS:
                     b->click();
             }
         });
-        form->action("Openpreferences1")->trigger();
-        QCOMPARE(form->SynEdit1->tabWidth(), 7);
+        form->action("editorSettings")->trigger();
+        QCOMPARE(form->m_editor->tabWidth(), 7);
         QVERIFY(form->close());
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<MainWindow>();
         form->show();
-        QCOMPARE(form->SynEdit1->tabWidth(), 2);
+        QCOMPARE(form->m_editor->tabWidth(), 2);
     }
 
     void furtherInstances()
     {
         type('x');
-        const QString text = form->SynEdit1->text();
+        const QString text = form->m_editor->text();
         const QString path = dir.filePath("with blanks 'and quotes'.htm");
         writeBytes(path, "x\r\n");
         answerFileDialog(path);
-        form->action("Openinnewwindow1")->trigger();
+        form->action("openInNewEditor")->trigger();
         QCOMPARE(started.size(), 1);
         QCOMPARE(started[0], (QStringList{QCoreApplication::applicationFilePath(), path}));
         QCOMPARE(form->recentFiles().paths().first(), path);
-        QCOMPARE(form->SynEdit1->text(), text);
-        QVERIFY(form->SynEdit1->isModified());
-        form->action("Newinneweditor1")->trigger();
+        QCOMPARE(form->m_editor->text(), text);
+        QVERIFY(form->m_editor->isModified());
+        form->action("newEditor")->trigger();
         QCOMPARE(started.size(), 2);
         QCOMPARE(started[1], QStringList{QCoreApplication::applicationFilePath()});
     }
@@ -458,62 +466,62 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("todo.htm");
         writeBytes(path, "a\r\nb\r\nc\r\n");
-        QVERIFY(form->_ProcOpenFile(path));
-        form->ToDo->AddTodo("on c", 3, 2, false);
+        QVERIFY(form->openFile(path));
+        form->m_todoStore->addTodo("on c", 3, 2, false);
         QVERIFY(QFileInfo::exists(path + ".todo"));
-        form->SynEdit1->setCursorPosition(0, 0);
-        QTest::keyClick(form->SynEdit1, Qt::Key_Return);
-        QTest::keyClick(form->SynEdit1, Qt::Key_Return);
+        form->m_editor->setCursorPosition(0, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
         QString desc;
         int line = 0, priority = 0;
         bool done = false;
-        QVERIFY(form->ToDo->GetTodo(0, desc, line, priority, done));
+        QVERIFY(form->m_todoStore->getTodo(0, desc, line, priority, done));
         QCOMPARE(line, 5);
         QVERIFY(readBytes(path + ".todo").contains("];5,\"on c\""));
         // Saved under a new name, the entries go with it.
         const QString other = dir.filePath("other.htm");
         answerFileDialog(other);
-        form->action("Saveas1")->trigger();
+        form->action("saveAs")->trigger();
         QVERIFY(readBytes(other + ".todo").contains("];5,\"on c\""));
     }
 
     void settingsSurviveRestart()
     {
-        form->action("Wordwrap1")->trigger();
-        QVERIFY(form->action("Wordwrap1")->isChecked());
-        form->action("Enableplugins1")->trigger();
+        form->action("wordWrap")->trigger();
+        QVERIFY(form->action("wordWrap")->isChecked());
+        form->action("enablePlugins")->trigger();
         QVERIFY(form->close());
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<MainWindow>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(form->action("Wordwrap1")->isChecked());
-        QVERIFY(!form->action("Enableplugins1")->isChecked());
-        QTRY_COMPARE(form->SynEdit1->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(form->action("wordWrap")->isChecked());
+        QVERIFY(!form->action("enablePlugins")->isChecked());
+        QTRY_COMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
 
         // Stored words, another version, a removed group.
         QSettings s(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
         s.setValue("1.6/Group MainForm/Props/Wordwrap1.Checked", "TAK");
         s.setValue("1.6/Group MainForm/Props/Enableplugins1.Checked", "maybe");
         s.sync();
-        form->SynEdit1->setModified(false);
-        form = std::make_unique<TMainForm>();
-        form->action("Enableplugins1")->setChecked(false);
+        form->m_editor->setModified(false);
+        form = std::make_unique<MainWindow>();
+        form->action("enablePlugins")->setChecked(false);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(form->action("Wordwrap1")->isChecked());
-        QVERIFY(!form->action("Enableplugins1")->isChecked()); // "maybe" left it as it was
+        QVERIFY(form->action("wordWrap")->isChecked());
+        QVERIFY(!form->action("enablePlugins")->isChecked()); // "maybe" left it as it was
 
         s.setValue("1.6/Group MainForm/FormVersion", 963);
         s.sync();
-        form->SynEdit1->setModified(false);
-        form = std::make_unique<TMainForm>();
+        form->m_editor->setModified(false);
+        form = std::make_unique<MainWindow>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(!form->action("Wordwrap1")->isChecked());
-        QVERIFY(form->action("Enableplugins1")->isChecked());
-        QVERIFY(form->action("Inactivepreviewtransparent1")->isChecked());
-        QVERIFY(form->action("Showprewiewwindowatstartup1")->isChecked());
-        QVERIFY(!form->action("ShowNPCChatpreviewinSourceEditor1")->isChecked());
+        QVERIFY(!form->action("wordWrap")->isChecked());
+        QVERIFY(form->action("enablePlugins")->isChecked());
+        QVERIFY(form->action("inactiveWindowsTransparent")->isChecked());
+        QVERIFY(form->action("showPreviewAtStartup")->isChecked());
+        QVERIFY(!form->action("showPreviewInEditor")->isChecked());
         s.remove("1.6/Group MainForm");
         s.sync();
     }
@@ -522,15 +530,15 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("cmd.htm");
         writeBytes(path, "from the command line\r\n");
-        form->SynEdit1->setModified(false);
-        form = std::make_unique<TMainForm>(QStringList{path});
-        form->action("Showprewiewwindowatstartup1")->setChecked(false);
+        form->m_editor->setModified(false);
+        form = std::make_unique<MainWindow>(QStringList{path});
+        form->action("showPreviewAtStartup")->setChecked(false);
         form->show();
-        QTRY_COMPARE(form->CurrentFile, path);
-        QCOMPARE(form->SynEdit1->documentLines(), QStringList{"from the command line"});
+        QTRY_COMPARE(form->m_currentFile, path);
+        QCOMPARE(form->m_editor->documentLines(), QStringList{"from the command line"});
 
-        form = std::make_unique<TMainForm>(QStringList{"/nonexistent/cmd.htm"});
-        form->action("Showprewiewwindowatstartup1")->setChecked(false);
+        form = std::make_unique<MainWindow>(QStringList{"/nonexistent/cmd.htm"});
+        form->action("showPreviewAtStartup")->setChecked(false);
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         form->show();
         QTRY_VERIFY(!form->isVisible());

@@ -37,7 +37,7 @@ private Q_SLOTS:
 private:
     QString transform(const QStringList &lines) const
     {
-        return BuildPreviewHtml(lines, ProgramFolder::path());
+        return buildPreviewHtml(lines, ProgramFolder::path());
     }
     void showHost();
     QTemporaryDir m_folder;
@@ -82,7 +82,7 @@ void TestPreviewHost::initTestCase()
     writePng(img + QStringLiteral("l2ui_ct1/button_df.png"), 10, 10, QColor(0, 0, 255));
     writePng(m_folder.path() + QStringLiteral("/outside.png"), 20, 20, Qt::green);
     m_host = new PreviewHost;
-    m_host->setObjectName(QStringLiteral("WebBrowser1"));
+    m_host->setObjectName(QStringLiteral("npcChatBrowser"));
     m_host->setShowsActionMessages(false);
 }
 

@@ -67,7 +67,7 @@ void TestPreviewLinks::messageOfMarkedLink()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, messages);
-    const QString html = BuildPreviewHtml(line.split(QLatin1Char('\n')), QStringLiteral("/opt/x/"));
+    const QString html = buildPreviewHtml(line.split(QLatin1Char('\n')), QStringLiteral("/opt/x/"));
     const ActionLinks::TaggedPage page = ActionLinks::tagPage(html, 7);
     QCOMPARE(page.targets.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {
@@ -79,7 +79,7 @@ void TestPreviewLinks::messageOfMarkedLink()
 
 void TestPreviewLinks::tagKeepsTheRestOfThePage()
 {
-    const QString html = BuildPreviewHtml({QStringLiteral("<html><body>before <a action=\"go\">A</a> after"),
+    const QString html = buildPreviewHtml({QStringLiteral("<html><body>before <a action=\"go\">A</a> after"),
                                            QStringLiteral("<button value=\"B\" action=\"bypass b\">")},
                                           QStringLiteral("/opt/x/"));
     const ActionLinks::TaggedPage page = ActionLinks::tagPage(html, 1);

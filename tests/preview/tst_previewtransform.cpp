@@ -15,9 +15,12 @@ QString referenceTransform(const QStringList &lines, const QString &folder)
     const QString prefix = QString(folder).replace('\\', '/');
     const struct {
         const char *pattern, *target;
-    } packages[] = {{"\"br_cashtex.", "img/br_cashtex."}, {"\"branchsys.", "img/branchsys."},
-                    {"\"l2ui_ch3.", "img/l2ui_ch3/"},     {"\"icon.", "img/icon/"},
-                    {"\"l2ui.", "img/l2ui/"},             {"\"l2ui_ct1.", "img/l2ui_ct1/"},
+    } packages[] = {{"\"br_cashtex.", "img/br_cashtex."},
+                    {"\"branchsys.", "img/branchsys."},
+                    {"\"l2ui_ch3.", "img/l2ui_ch3/"},
+                    {"\"icon.", "img/icon/"},
+                    {"\"l2ui.", "img/l2ui/"},
+                    {"\"l2ui_ct1.", "img/l2ui_ct1/"},
                     {"\"Crest.", "img/crests/"}};
     QStringList out;
     bool styled = false;
@@ -102,64 +105,87 @@ private Q_SLOTS:
         QTest::newRow("2 br, l2ui, br1")
             << QStringList{"<body><center><br><img src=\"l2ui.SquareGray\" width=\"265\" height=\"1\"><br1>"}
             << QStringList{"<body><center><p><img src=\"C:/Editor/img/l2ui/SquareGray.png\" width=\"265\" "
-                           "height=\"1\"><br><!-- img src=\"C:/Editor/img/icon/Weapon_Bow02.png\" width=1 height=3><br -->"};
-        QTest::newRow("3 icon")
-            << QStringList{"  <td width=\"45\" valign=\"top\" align=\"center\"><img src=\"icon.skill4300\" width=32 height=32>"}
-            << QStringList{"  <td width=\"45\" valign=\"top\" align=\"center\"><img src=\"C:/Editor/img/icon/skill4300.png\" width=32 height=32>"};
+                           "height=\"1\"><br><!-- img src=\"C:/Editor/img/icon/Weapon_Bow02.png\" width=1 "
+                           "height=3><br -->"};
+        QTest::newRow("3 icon") << QStringList{"  <td width=\"45\" valign=\"top\" align=\"center\"><img "
+                                               "src=\"icon.skill4300\" width=32 height=32>"}
+                                << QStringList{
+                                       "  <td width=\"45\" valign=\"top\" align=\"center\"><img "
+                                       "src=\"C:/Editor/img/icon/skill4300.png\" width=32 height=32>"};
         QTest::newRow("4 upper-case package")
             << QStringList{"  <td width=18><img src=\"L2UI_CH3.shortcut_next_down\" width=16 height=16></td>"}
-            << QStringList{"  <td width=18><img src=\"C:/Editor/img/l2ui_ch3/shortcut_next_down.png\" width=16 height=16></td>"};
+            << QStringList{"  <td width=18><img src=\"C:/Editor/img/l2ui_ch3/shortcut_next_down.png\" "
+                           "width=16 height=16></td>"};
         QTest::newRow("5 br") << QStringList{"</table><br>"} << QStringList{"</table><p>"};
         QTest::newRow("6 action link")
-            << QStringList{"    <a action=\"bypass voice .me accprot\"><font color=\"808080\">Link Off 1</font></a>"}
-            << QStringList{"    <a href=\"$$disp_info:%%[bypass voice .me accprot]%%\" action=\"bypass voice .me accprot\"><font color=\"808080\">Link Off 1</font></a>"};
+            << QStringList{"    <a action=\"bypass voice .me accprot\"><font color=\"808080\">Link Off "
+                           "1</font></a>"}
+            << QStringList{"    <a href=\"$$disp_info:%%[bypass voice .me accprot]%%\" action=\"bypass voice "
+                           ".me accprot\"><font color=\"808080\">Link Off 1</font></a>"};
         QTest::newRow("7 button")
-            << QStringList{"  <td valign=\"top\"><center><button value=\"Close\" action=\"bypass voice .close_wnd\" width=75 height=26 back=\"L2UI_ct1.Button_DF_Down\" fore=\"L2UI_ct1.button_df\"></center></td>"}
-            << QStringList{"  <td valign=\"top\"><center><button value=\"Close\" action=\"bypass voice .close_wnd.png\" width=75 height=26 back=\"C:/Editor/img/l2ui_ct1/Button_DF_Down\" fore=\"C:/Editor/img/l2ui_ct1/button_df\"></center></td>"};
+            << QStringList{"  <td valign=\"top\"><center><button value=\"Close\" action=\"bypass voice "
+                           ".close_wnd\" width=75 height=26 back=\"L2UI_ct1.Button_DF_Down\" "
+                           "fore=\"L2UI_ct1.button_df\"></center></td>"}
+            << QStringList{
+                   "  <td valign=\"top\"><center><button value=\"Close\" action=\"bypass voice "
+                   ".close_wnd.png\" width=75 height=26 back=\"C:/Editor/img/l2ui_ct1/Button_DF_Down\" "
+                   "fore=\"C:/Editor/img/l2ui_ct1/button_df\"></center></td>"};
 
         QTest::newRow("empty document") << QStringList{} << QStringList{};
         QTest::newRow("no head no html") << QStringList{"<body>x</body>"} << QStringList{"<body>x</body>"};
-        QTest::newRow("HEAD in capitals") << QStringList{"<HTML><HEAD></HEAD>"} << QStringList{"<HTML><HEAD>" + S + "</HEAD>"};
-        QTest::newRow("only first head") << QStringList{"<head>", "<head>"} << QStringList{"<head>" + S, "<head>"};
+        QTest::newRow("HEAD in capitals")
+            << QStringList{"<HTML><HEAD></HEAD>"} << QStringList{"<HTML><HEAD>" + S + "</HEAD>"};
+        QTest::newRow("only first head")
+            << QStringList{"<head>", "<head>"} << QStringList{"<head>" + S, "<head>"};
         QTest::newRow("head wins over earlier html")
             << QStringList{"<html>", "<body>", "<head>"} << QStringList{"<html>", "<body>", "<head>" + S};
         QTest::newRow("only first html") << QStringList{"a", "<html><html>", "<html>"}
                                          << QStringList{"a", "<html>" + S + "<html>", "<html>"};
-        QTest::newRow("BR capitals, self-closing kept") << QStringList{"<BR><br/><Br>"} << QStringList{"<p><br/><p>"};
-        QTest::newRow("br2") << QStringList{"<br2>"}
-                             << QStringList{"<p><img src=\"C:/Editor/img/icon/Weapon_Bow02.png\" width=1 height=3><br>"};
+        QTest::newRow("BR capitals, self-closing kept")
+            << QStringList{"<BR><br/><Br>"} << QStringList{"<p><br/><p>"};
+        QTest::newRow("br2")
+            << QStringList{"<br2>"}
+            << QStringList{"<p><img src=\"C:/Editor/img/icon/Weapon_Bow02.png\" width=1 height=3><br>"};
         QTest::newRow("fixwidth") << QStringList{"<td FIXWIDTH=40>x<td fixwidth=2>"}
                                   << QStringList{"<td width=40>x<td width=2>"};
-        QTest::newRow("fixwidth needs blank") << QStringList{"<td\tfixwidth=40>"} << QStringList{"<td\tfixwidth=40>"};
-        QTest::newRow("level any case") << QStringList{"<font color=\"LEVEL\">a</font><font color=\"Level\">"}
-                                        << QStringList{"<font color=\"ffff00\">a</font><font color=\"ffff00\">"};
-        QTest::newRow("unquoted level stays") << QStringList{"<font color=level>"} << QStringList{"<font color=level>"};
-        QTest::newRow("unquoted texture stays") << QStringList{"<img src=icon.skill1 width=32>"}
-                                                << QStringList{"<img src=icon.skill1 width=32>"};
+        QTest::newRow("fixwidth needs blank")
+            << QStringList{"<td\tfixwidth=40>"} << QStringList{"<td\tfixwidth=40>"};
+        QTest::newRow("level any case")
+            << QStringList{"<font color=\"LEVEL\">a</font><font color=\"Level\">"}
+            << QStringList{"<font color=\"ffff00\">a</font><font color=\"ffff00\">"};
+        QTest::newRow("unquoted level stays")
+            << QStringList{"<font color=level>"} << QStringList{"<font color=level>"};
+        QTest::newRow("unquoted texture stays")
+            << QStringList{"<img src=icon.skill1 width=32>"} << QStringList{"<img src=icon.skill1 width=32>"};
         QTest::newRow("mixed-case package, height before width")
             << QStringList{"<img src=\"IcOn.a\" height=2 width=3>"}
             << QStringList{"<img src=\"C:/Editor/img/icon/a\" height=2 width=3>"};
         QTest::newRow("root packages and crest")
-            << QStringList{"<img src=\"br_cashtex.X\" width=1><img src=\"BranchSys.Y\" width=2><img src=\"crest.Z\" width=3>"}
-            << QStringList{"<img src=\"C:/Editor/img/br_cashtex.X.png\" width=1><img src=\"C:/Editor/img/branchsys.Y.png\" width=2>"
+            << QStringList{"<img src=\"br_cashtex.X\" width=1><img src=\"BranchSys.Y\" width=2><img "
+                           "src=\"crest.Z\" width=3>"}
+            << QStringList{"<img src=\"C:/Editor/img/br_cashtex.X.png\" width=1><img "
+                           "src=\"C:/Editor/img/branchsys.Y.png\" width=2>"
                            "<img src=\"C:/Editor/img/crests/Z.png\" width=3>"};
         QTest::newRow("png suffix on every value once")
             << QStringList{"<img src=\"icon.a\" width=1><img src=\"l2ui.b\" width=2><td class=\"x\" width=3>"}
-            << QStringList{"<img src=\"C:/Editor/img/icon/a.png\" width=1><img src=\"C:/Editor/img/l2ui/b.png\" width=2><td class=\"x.png\" width=3>"};
-        QTest::newRow("no png without a texture") << QStringList{"<td class=\"x\" width=3>"}
-                                                  << QStringList{"<td class=\"x\" width=3>"};
+            << QStringList{"<img src=\"C:/Editor/img/icon/a.png\" width=1><img "
+                           "src=\"C:/Editor/img/l2ui/b.png\" width=2><td class=\"x.png\" width=3>"};
+        QTest::newRow("no png without a texture")
+            << QStringList{"<td class=\"x\" width=3>"} << QStringList{"<td class=\"x\" width=3>"};
         QTest::newRow("text before link, two links")
             << QStringList{"go <a action=\"bypass a\">A</a> <A ACTION=\"bypass b\">B</a>"}
             << QStringList{"go <a href=\"$$disp_info:%%[bypass a]%%\" action=\"bypass a\">A</a> "
                            "<a href=\"$$disp_info:%%[bypass b]%%\" action=\"bypass b\">B</a>"};
         QTest::newRow("attribute after action")
             << QStringList{"<a action=\"bypass x\" msg=\"1\">y</a>"}
-            << QStringList{"<a href=\"$$disp_info:%%[bypass x\" msg=\"1]%%\" action=\"bypass x\" msg=\"1\">y</a>"};
+            << QStringList{
+                   "<a href=\"$$disp_info:%%[bypass x\" msg=\"1]%%\" action=\"bypass x\" msg=\"1\">y</a>"};
         QTest::newRow("link closed on a later line")
             << QStringList{"<a action=\"bypass x", "\">y</a>"}
             << QStringList{"<a href=\"$$disp_info:%%[]%%\" action=\"bypass x", "\">y</a>"};
-        QTest::newRow("tag broken over lines") << QStringList{"<img src=", "\"icon.a\" width=1>"}
-                                               << QStringList{"<img src=", "\"C:/Editor/img/icon/a.png\" width=1>"};
+        QTest::newRow("tag broken over lines")
+            << QStringList{"<img src=", "\"icon.a\" width=1>"}
+            << QStringList{"<img src=", "\"C:/Editor/img/icon/a.png\" width=1>"};
         QTest::newRow("non-ASCII passes") << QStringList{QString::fromUtf8("\xD0\x9F\xD1\x80<br>")}
                                           << QStringList{QString::fromUtf8("\xD0\x9F\xD1\x80<p>")};
     }
@@ -170,12 +196,12 @@ private Q_SLOTS:
         QString joined;
         for (const QString &l : expected)
             joined += l + "\r\n";
-        QCOMPARE(BuildPreviewHtml(input, kFolder), joined);
+        QCOMPARE(buildPreviewHtml(input, kFolder), joined);
     }
 
     void folderPrefixKeepsTrailingSeparator()
     {
-        QCOMPARE(BuildPreviewHtml({"<img src=\"icon.a\" width=1>"}, "/opt/dravik/"),
+        QCOMPARE(buildPreviewHtml({"<img src=\"icon.a\" width=1>"}, "/opt/dravik/"),
                  QString("<img src=\"/opt/dravik/img/icon/a.png\" width=1>\r\n"));
     }
 
@@ -190,7 +216,7 @@ private Q_SLOTS:
             const auto read = TextFile::read(it.next());
             QVERIFY(read.ok);
             const QStringList &lines = read.content.lines;
-            const QString got = BuildPreviewHtml(lines, "/opt/dravik/");
+            const QString got = buildPreviewHtml(lines, "/opt/dravik/");
             if (got != referenceTransform(lines, "/opt/dravik/"))
                 QFAIL(qPrintable("differs on " + it.filePath()));
             ++pages;

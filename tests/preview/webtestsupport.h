@@ -35,7 +35,7 @@ inline QVariant eval(PreviewHost *host, const QString &script, int timeoutMs = 1
 inline bool setHtmlAndWait(PreviewHost *host, const QString &html, int timeoutMs = 20000)
 {
     QSignalSpy spy(host, &PreviewHost::documentComplete);
-    host->SetHtml(html);
+    host->showHtml(html);
     return spy.wait(timeoutMs) || spy.count() > 0;
 }
 

@@ -2,8 +2,8 @@
 // line tracking with its editor snapshot.
 #include "text/codepage.h"
 #include "text/textfile.h"
-#include "todo/orgsource.h"
-#include "todo/qiratodo.h"
+#include "todo/todosnapshot.h"
+#include "todo/todostore.h"
 #include "todo/todotracking.h"
 
 #include <QDir>
@@ -31,22 +31,22 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // Counts the writes of the side file.
-class CountingStore : public TQIRAToDo
+class CountingStore : public TodoStore
 {
 public:
-    using TQIRAToDo::TQIRAToDo;
-    bool SaveTodo(const QString &fileName = QString()) override
+    using TodoStore::TodoStore;
+    bool saveTodo(const QString &fileName = QString()) override
     {
         ++saves;
-        return TQIRAToDo::SaveTodo(fileName);
+        return TodoStore::saveTodo(fileName);
     }
     int saves = 0;
 };
 
-QList<int> entryLines(const TQIRAToDo &store)
+QList<int> entryLines(const TodoStore &store)
 {
     QList<int> lines;
-    for (int i = 0; i < store.Count(); ++i) {
+    for (int i = 0; i < store.count(); ++i) {
         TodoEntry e;
         lines.append(store.entry(i, &e) ? e.line : -9999);
     }
@@ -137,22 +137,22 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("p.htm.todo");
-        TQIRAToDo store;
+        TodoStore store;
         if (written) {
-            QCOMPARE(store.AddTodo(desc, line, priority, done), 0);
+            QCOMPARE(store.addTodo(desc, line, priority, done), 0);
             QCOMPARE(store.rawLine(0), stored);
-            QVERIFY(store.SaveTodo(path));
+            QVERIFY(store.saveTodo(path));
             QCOMPARE(fileBytes(path), CodePage::encode(stored + "\r\n"));
         } else {
             writeBytes(path, stored.toLatin1() + "\r\n");
-            QVERIFY(store.OpenTodo(path));
-            QCOMPARE(store.Count(), 1);
+            QVERIFY(store.openTodo(path));
+            QCOMPARE(store.count(), 1);
         }
 
         QString d = QStringLiteral("untouched");
         int l = -77, p = 1;
         bool o = true;
-        QCOMPARE(store.GetTodo(0, d, l, p, o), readable);
+        QCOMPARE(store.getTodo(0, d, l, p, o), readable);
         if (readable) {
             QCOMPARE(d, readDesc);
             QCOMPARE(l, readLine);
@@ -167,24 +167,24 @@ private Q_SLOTS:
 
     void indexOutsideAnswersFalse()
     {
-        TQIRAToDo store;
-        store.AddTodo("a", 1, 0, false);
+        TodoStore store;
+        store.addTodo("a", 1, 0, false);
         QString d = "keep";
         int l = 5, p = 2;
         bool o = true;
-        QVERIFY(!store.GetTodo(1, d, l, p, o));
-        QVERIFY(!store.GetTodo(-1, d, l, p, o));
+        QVERIFY(!store.getTodo(1, d, l, p, o));
+        QVERIFY(!store.getTodo(-1, d, l, p, o));
         QCOMPARE(d, QStringLiteral("keep"));
-        QVERIFY(!store.SetTodo(1, "b", 2, 1, false));
-        QVERIFY(!store.DeleteTodo(3));
+        QVERIFY(!store.setTodo(1, "b", 2, 1, false));
+        QVERIFY(!store.deleteTodo(3));
         QCOMPARE(store.rawLine(0), QStringLiteral("todo={false}[low];1,\"a\""));
-        QVERIFY(store.InsertTodo(0, "first", 9, 2, false));
-        QCOMPARE(store.Count(), 2);
-        QVERIFY(store.GetTodo(0, d, l, p, o));
+        QVERIFY(store.insertTodo(0, "first", 9, 2, false));
+        QCOMPARE(store.count(), 2);
+        QVERIFY(store.getTodo(0, d, l, p, o));
         QCOMPARE(d, QStringLiteral("first"));
-        QVERIFY(store.IsTodo());
-        store.Clear();
-        QVERIFY(!store.IsTodo());
+        QVERIFY(store.hasEntries());
+        store.clear();
+        QVERIFY(!store.hasEntries());
         QVERIFY(store.todoFile().isEmpty());
     }
 
@@ -194,18 +194,18 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm.todo");
-        TQIRAToDo store;
-        store.AddTodo("one", 1, 0, false);
-        store.AddTodo("two", 2, 2, true);
-        store.SetTodo(0, "uno", 1, 0, false);
-        QVERIFY(!store.SaveTodo());
+        TodoStore store;
+        store.addTodo("one", 1, 0, false);
+        store.addTodo("two", 2, 2, true);
+        store.setTodo(0, "uno", 1, 0, false);
+        QVERIFY(!store.saveTodo());
         QVERIFY(QDir(dir.path()).isEmpty());
 
-        QVERIFY(store.SaveTodo(path));
+        QVERIFY(store.saveTodo(path));
         QCOMPARE(store.todoFile(), path);
         QCOMPARE(fileBytes(path),
                  QByteArray("todo={false}[low];1,\"uno\"\r\ntodo={true}[high];2,\"two\"\r\n"));
-        store.AddTodo("three", 3, 1, false); // bound now: written at once
+        store.addTodo("three", 3, 1, false); // bound now: written at once
         QCOMPARE(TextFile::read(path).content.lines.size(), 3);
     }
 
@@ -213,15 +213,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm.todo");
-        TQIRAToDo store;
-        QVERIFY(!store.SaveTodo(path)); // empty, no file: nothing created
+        TodoStore store;
+        QVERIFY(!store.saveTodo(path)); // empty, no file: nothing created
         QVERIFY(!QFile::exists(path));
-        store.AddTodo("a", 1, 1, false);
-        store.AddTodo("b", 2, 1, false);
+        store.addTodo("a", 1, 1, false);
+        store.addTodo("b", 2, 1, false);
         QVERIFY(QFile::exists(path));
-        QVERIFY(store.DeleteTodo(0));
+        QVERIFY(store.deleteTodo(0));
         QVERIFY(QFile::exists(path));
-        QVERIFY(store.DeleteTodo(0));
+        QVERIFY(store.deleteTodo(0));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -229,17 +229,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("new.htm.todo");
-        TQIRAToDo store;
-        store.AddTodo("kept", 4, 2, false);
-        QVERIFY(!store.OpenTodo(path));
+        TodoStore store;
+        store.addTodo("kept", 4, 2, false);
+        QVERIFY(!store.openTodo(path));
         QCOMPARE(store.todoFile(), path);
-        QCOMPARE(store.Count(), 1);
+        QCOMPARE(store.count(), 1);
         QVERIFY(!QFile::exists(path));
-        store.AddTodo("next", 5, 1, false);
+        store.addTodo("next", 5, 1, false);
         QCOMPARE(TextFile::read(path).content.lines.size(), 2);
 
-        TQIRAToDo reopened(path); // the constructor opens a named file
-        QCOMPARE(reopened.Count(), 2);
+        TodoStore reopened(path); // the constructor opens a named file
+        QCOMPARE(reopened.count(), 2);
         QCOMPARE(reopened.todoFile(), path);
     }
 
@@ -248,12 +248,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm.todo");
         writeBytes(path, "\xEF\xBB\xBFtodo={false}[low];2,\"caf\xC3\xA9\"\ntodo={true}[high];3,\"x\"");
-        TQIRAToDo store;
-        QVERIFY(store.OpenTodo(path));
+        TodoStore store;
+        QVERIFY(store.openTodo(path));
         TodoEntry e;
         QVERIFY(store.entry(0, &e));
         QCOMPARE(e.desc, QString::fromUtf8("caf\xC3\xA9"));
-        QVERIFY(store.SaveTodo());
+        QVERIFY(store.saveTodo());
         QCOMPARE(fileBytes(path),
                  QByteArray("todo={false}[low];2,\"caf\xE9\"\r\ntodo={true}[high];3,\"x\"\r\n"));
     }
@@ -264,9 +264,9 @@ private Q_SLOTS:
         const QString path = dir.filePath(".page.htm.todo");
         writeBytes(path, "todo={false}[low];1,\"old\"\r\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        TQIRAToDo store;
-        QVERIFY(store.OpenTodo(path));
-        QVERIFY(store.SetTodo(0, "new", 1, 0, false));
+        TodoStore store;
+        QVERIFY(store.openTodo(path));
+        QVERIFY(store.setTodo(0, "new", 1, 0, false));
         QCOMPARE(fileBytes(path), QByteArray("todo={false}[low];1,\"new\"\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".page.htm.todo"});
     }
@@ -280,24 +280,24 @@ private Q_SLOTS:
                                     "todo={false}[high];seven,\"hand edited\"\r\n"
                                     "todo={true}[normal];4,\"b\"\r\n";
         writeBytes(path, original);
-        TQIRAToDo store;
-        QVERIFY(store.OpenTodo(path));
-        QCOMPARE(store.Count(), 4);
+        TodoStore store;
+        QVERIFY(store.openTodo(path));
+        QCOMPARE(store.count(), 4);
         QVERIFY(store.isReadable(0));
         QVERIFY(!store.isReadable(1));
         QVERIFY(!store.isReadable(2));
         QCOMPARE(store.rawLine(2), QStringLiteral("todo={false}[high];seven,\"hand edited\""));
 
-        QVERIFY(store.SetTodo(3, "b", 4, 1, true)); // rewrites the file
+        QVERIFY(store.setTodo(3, "b", 4, 1, true)); // rewrites the file
         QCOMPARE(fileBytes(path), original);
 
         // The tracking passes them by and keeps them.
         const QStringList doc{"a", "x", "y", "b"};
-        OrgSource snapshot;
+        TodoSnapshot snapshot;
         snapshot.assign(doc);
         const QStringList edited{"new", "a", "x", "y", "b"};
         StringListLines editor(edited);
-        QVERIFY(UpdateTodos(store, editor, snapshot, LineChange{1, 0, 1}));
+        QVERIFY(updateTodos(store, editor, snapshot, LineChange{1, 0, 1}));
         QCOMPARE(entryLines(store), (QList<int>{2, -9999, -9999, 5}));
         QCOMPARE(store.rawLine(1), QString());
         QCOMPARE(store.rawLine(2), QStringLiteral("todo={false}[high];seven,\"hand edited\""));
@@ -314,14 +314,14 @@ private Q_SLOTS:
         QFETCH(bool, sizeLimit);
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm.todo");
-        TQIRAToDo store;
+        TodoStore store;
         if (sizeLimit) {
-            store.AddTodo("old", 1, 1, false);
-            QVERIFY(store.SaveTodo(path));
+            store.addTodo("old", 1, 1, false);
+            QVERIFY(store.saveTodo(path));
         } else {
             QVERIFY(QDir(dir.path()).mkdir("page.htm.todo"));
             // A side file that cannot be read raises too, and binds the name.
-            QVERIFY_THROWS_EXCEPTION(TodoFileError, store.OpenTodo(path));
+            QVERIFY_THROWS_EXCEPTION(TodoFileError, store.openTodo(path));
             QCOMPARE(store.todoFile(), path);
         }
         const QByteArray before = fileBytes(path);
@@ -337,7 +337,7 @@ private Q_SLOTS:
         }
         QString message;
         try {
-            store.AddTodo(big, 2, 2, false);
+            store.addTodo(big, 2, 2, false);
         } catch (const TodoFileError &e) {
             message = e.message();
         }
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QVERIFY2(!message.isEmpty(), "the failed write must raise");
         QVERIFY(message.contains(QDir::toNativeSeparators(path)));
         TodoEntry e;
-        QVERIFY(store.entry(store.Count() - 1, &e));
+        QVERIFY(store.entry(store.count() - 1, &e));
         QCOMPARE(e.desc, big);
         if (sizeLimit)
             QCOMPARE(fileBytes(path), before); // the previous file is intact
@@ -366,7 +366,7 @@ private Q_SLOTS:
             QStringList doc;
             for (int i = 0; i < 1 + int(rng.bounded(30)); ++i)
                 doc.append(QString::number(rng.bounded(1000)));
-            OrgSource stepwise, merged;
+            TodoSnapshot stepwise, merged;
             stepwise.assign(doc);
             merged.assign(doc);
             LineChange total;
@@ -402,7 +402,7 @@ private Q_SLOTS:
     void mismatchedChangeRefillsSnapshot()
     {
         const QStringList doc{"a", "b", "c"};
-        OrgSource snapshot;
+        TodoSnapshot snapshot;
         snapshot.assign(QStringList{"a"});
         StringListLines editor(doc);
         snapshot.apply(LineChange{1, 1, 1}, editor); // says one line, the editor has three
@@ -456,15 +456,15 @@ private Q_SLOTS:
         const QString path = dir.filePath("page.htm.todo");
         CountingStore store;
         for (int i = 0; i < lines.size(); ++i)
-            store.AddTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
-        store.SaveTodo(path);
+            store.addTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
+        store.saveTodo(path);
         const QByteArray written = fileBytes(path);
-        OrgSource snapshot;
+        TodoSnapshot snapshot;
         snapshot.assign(before);
         store.saves = 0;
 
         StringListLines editor(after);
-        const bool moved = UpdateTodos(store, editor, snapshot, LineChange{first, oldCount, newCount});
+        const bool moved = updateTodos(store, editor, snapshot, LineChange{first, oldCount, newCount});
         QCOMPARE(entryLines(store), expected);
         QCOMPARE(snapshot.lines(), after);
         QCOMPARE(moved, expected != lines);
@@ -472,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(store.saves, moved ? 1 : 0);
         if (!moved)
             QCOMPARE(fileBytes(path), written);
-        TQIRAToDo reread(path);
+        TodoStore reread(path);
         QCOMPARE(entryLines(reread), expected);
         // Everything else about the entries is unchanged.
         for (int i = 0; i < lines.size(); ++i) {
@@ -486,10 +486,10 @@ private Q_SLOTS:
         // The full form (change unknown) gives the same result.
         CountingStore full;
         for (int i = 0; i < lines.size(); ++i)
-            full.AddTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
-        OrgSource fullSnapshot;
+            full.addTodo(QStringLiteral("entry %1").arg(i), lines[i], i % 3, i == 0);
+        TodoSnapshot fullSnapshot;
         fullSnapshot.assign(before);
-        UpdateTodos(full, editor, fullSnapshot);
+        updateTodos(full, editor, fullSnapshot);
         QCOMPARE(entryLines(full), expected);
         QCOMPARE(fullSnapshot.lines(), after);
     }
@@ -498,21 +498,21 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm.todo");
-        TQIRAToDo store;
-        store.AddTodo("a", 2, 1, false);
-        store.AddTodo("b", 3, 2, false);
-        QVERIFY(store.SaveTodo(path));
+        TodoStore store;
+        store.addTodo("a", 2, 1, false);
+        store.addTodo("b", 3, 2, false);
+        QVERIFY(store.saveTodo(path));
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(dir.path()).mkdir("page.htm.todo")); // the next write fails
 
         const QStringList before{"x", "a", "b"};
         const QStringList after{"new", "x", "a", "b"};
-        OrgSource snapshot;
+        TodoSnapshot snapshot;
         snapshot.assign(before);
         StringListLines editor(after);
         bool raised = false;
         try {
-            UpdateTodos(store, editor, snapshot, LineChange{1, 0, 1});
+            updateTodos(store, editor, snapshot, LineChange{1, 0, 1});
         } catch (const TodoFileError &) {
             raised = true;
         }
@@ -524,13 +524,13 @@ private Q_SLOTS:
         QStringList typed = after;
         typed[0] = "newer";
         StringListLines editor2(typed);
-        QVERIFY(!UpdateTodos(store, editor2, snapshot, LineChange{1, 1, 1}));
+        QVERIFY(!updateTodos(store, editor2, snapshot, LineChange{1, 1, 1}));
         QCOMPARE(entryLines(store), (QList<int>{3, 4}));
 
         // Once the way is free, the next change writes everything.
         QVERIFY(QDir(dir.path()).rmdir("page.htm.todo"));
-        store.AddTodo("c", 1, 0, false);
-        QCOMPARE(entryLines(TQIRAToDo(path)), (QList<int>{3, 4, 1}));
+        store.addTodo("c", 1, 0, false);
+        QCOMPARE(entryLines(TodoStore(path)), (QList<int>{3, 4, 1}));
     }
 };
 

@@ -1,10 +1,10 @@
 // The ToDo List window through its widgets, and the editor marks.
 #include "fakehost.h"
-#include "todo/qiratodo.h"
 #include "todo/scintillalines.h"
-#include "todo/todoform.h"
 #include "todo/todomarks.h"
+#include "todo/todostore.h"
 #include "todo/todotracking.h"
+#include "todo/todowindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,16 +99,16 @@ class TestTodoWindow : public QObject
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QsciScintilla> editor;
     std::unique_ptr<FakeHost> host;
-    std::unique_ptr<TQIRAToDo> store;
+    std::unique_ptr<TodoStore> store;
     std::unique_ptr<TodoMarks> marks;
-    std::unique_ptr<TTodoForm> form;
+    std::unique_ptr<TodoWindow> form;
     QString sideFile;
 
-    QTreeWidget *list() { return form->findChild<QTreeWidget *>("ListView1"); }
+    QTreeWidget *list() { return form->findChild<QTreeWidget *>("todoList"); }
     QAction *action(const char *name) { return form->findChild<QAction *>(QLatin1String(name)); }
     QWidget *toolButton(const char *name)
     {
-        return form->findChild<QToolBar *>("TBToolbar1")->widgetForAction(action(name));
+        return form->findChild<QToolBar *>("toolBar")->widgetForAction(action(name));
     }
     void showActive()
     {
@@ -150,11 +150,11 @@ private Q_SLOTS:
         editor->setText(lines.join(u'\n'));
         host = std::make_unique<FakeHost>(editor.get());
         host->file = dir->filePath("page.htm");
-        store = std::make_unique<TQIRAToDo>();
-        store->OpenTodo(sideFile);
+        store = std::make_unique<TodoStore>();
+        store->openTodo(sideFile);
         marks = std::make_unique<TodoMarks>(editor.get());
         host->onChanged = [this] { marks->update(*store); };
-        form = std::make_unique<TTodoForm>(store.get(), host.get());
+        form = std::make_unique<TodoWindow>(store.get(), host.get());
         watchers = new QObject;
     }
     void cleanup()
@@ -179,27 +179,27 @@ private Q_SLOTS:
         host->setCaret(4, 3);
         Answered seen;
         answerDescription("Fix the footer", &seen);
-        QTest::mouseClick(form->findChild<QToolButton *>("TBAddButton"), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(form->findChild<QToolButton *>("addButton"), Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(seen.title, QStringLiteral("Description"));
         QCOMPARE(seen.label, QStringLiteral("Enter ToDo description"));
         QCOMPARE(seen.text, QString());
-        QCOMPARE(store->Count(), 1);
+        QCOMPARE(store->count(), 1);
         QCOMPARE(entry(0), (TodoEntry{"Fix the footer", 4, 1, false}));
         QCOMPARE(column(list(), 1), QStringList{"Fix the footer"});
         QCOMPARE(column(list(), 2), QStringList{"page.htm"});
         QCOMPARE(column(list(), 3), QStringList{"4"});
         QCOMPARE(todoMarksAt(editor.get(), 4), 1u << TodoMarks::NormalMarker);
-        QCOMPARE(TQIRAToDo(sideFile).Count(), 1);
+        QCOMPARE(TodoStore(sideFile).count(), 1);
 
         // Ctrl+Shift+A adds with high priority; the low item from the menu.
         host->setCaret(2, 1);
         answerDescription("Urgent", &seen);
         activate();
         QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(store->Count(), 2);
+        QCOMPARE(store->count(), 2);
         QCOMPARE(entry(1), (TodoEntry{"Urgent", 2, 2, false}));
         answerDescription("Later", &seen);
-        action("TBLowItem")->trigger();
+        action("addLowPriority")->trigger();
         QCOMPARE(entry(2), (TodoEntry{"Later", 2, 0, false}));
         // Sorted by line; two rows on line 2 in the order of their entries.
         QCOMPARE(column(list(), 1), (QStringList{"Urgent", "Later", "Fix the footer"}));
@@ -210,7 +210,7 @@ private Q_SLOTS:
         answerDescription("Plain", &seen);
         activate();
         QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(store->Count(), 4);
+        QCOMPARE(store->count(), 4);
         QCOMPARE(entry(3).priority, 1);
     }
 
@@ -220,26 +220,26 @@ private Q_SLOTS:
         Answered seen, notice;
         answerDescription("", &seen);
         answerBox(QMessageBox::Ok, &notice);
-        action("TBAddItem")->trigger();
+        action("add")->trigger();
         QCOMPARE(notice.title, QStringLiteral("ToDo List"));
         QVERIFY(notice.text.contains(QStringLiteral("description is empty")));
         answerDescription(QString(), &seen); // Cancel
-        action("TBHighItem")->trigger();
-        QCOMPARE(store->Count(), 0);
+        action("addHighPriority")->trigger();
+        QCOMPARE(store->count(), 0);
         QVERIFY(!QFile::exists(sideFile));
     }
 
     void editSetPriorityRemove()
     {
-        store->AddTodo("first", 3, 0, false);
-        store->AddTodo("second", 5, 1, true);
+        store->addTodo("first", 3, 0, false);
+        store->addTodo("second", 5, 1, true);
         showActive();
         QTRY_COMPARE(list()->topLevelItemCount(), 2);
         selectRow(1); // line 5: "second"
 
         Answered seen;
         answerDescription("second, edited", &seen);
-        action("TBEditItem")->trigger();
+        action("edit")->trigger();
         QCOMPARE(seen.text, QStringLiteral("second")); // pre-filled and selected
         QCOMPARE(entry(1), (TodoEntry{"second, edited", 5, 1, true}));
 
@@ -248,18 +248,18 @@ private Q_SLOTS:
         answerDescription("", &seen);
         answerBox(QMessageBox::Ok, &notice);
         selectRow(1);
-        action("TBEditItem")->trigger();
+        action("edit")->trigger();
         QVERIFY(notice.text.contains(QStringLiteral("empty")));
         QCOMPARE(entry(1).desc, QStringLiteral("second, edited"));
 
         selectRow(1);
         answerBox(QMessageBox::No, &seen);
-        action("TBSetHighItem")->trigger();
+        action("setHighPriority")->trigger();
         QCOMPARE(seen.text, QStringLiteral("Change priority?"));
         QCOMPARE(entry(1).priority, 1);
         selectRow(1);
         answerBox(QMessageBox::Yes, &seen);
-        action("TBSetHighItem")->trigger();
+        action("setHighPriority")->trigger();
         QCOMPARE(entry(1), (TodoEntry{"second, edited", 5, 2, true}));
         QCOMPARE(todoMarksAt(editor.get(), 5), 1u << TodoMarks::HighMarker);
 
@@ -269,25 +269,25 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(seen.text,
                  QStringLiteral("Do you wan't to remove ToDo element?\r\rThis operation cant be undone."));
-        QCOMPARE(store->Count(), 2);
+        QCOMPARE(store->count(), 2);
         selectRow(0);
         answerBox(QMessageBox::Yes, &seen);
-        QTest::mouseClick(toolButton("TBRemoveItem"), Qt::LeftButton);
-        QCOMPARE(store->Count(), 1);
+        QTest::mouseClick(toolButton("remove"), Qt::LeftButton);
+        QCOMPARE(store->count(), 1);
         QCOMPARE(entry(0).desc, QStringLiteral("second, edited"));
         QCOMPARE(todoMarksAt(editor.get(), 3), 0u);
-        QCOMPARE(TQIRAToDo(sideFile).Count(), 1);
+        QCOMPARE(TodoStore(sideFile).count(), 1);
         selectRow(0);
         answerBox(QMessageBox::Yes, &seen);
-        action("TBRemoveItem")->trigger();
-        QCOMPARE(store->Count(), 0);
+        action("remove")->trigger();
+        QCOMPARE(store->count(), 0);
         QVERIFY(!QFile::exists(sideFile)); // the last entry takes the file with it
     }
 
     void gotoByDoubleClickAndEnter()
     {
-        store->AddTodo("seven", 7, 1, false);
-        store->AddTodo("beyond the end", 40, 2, false);
+        store->addTodo("seven", 7, 1, false);
+        store->addTodo("beyond the end", 40, 2, false);
         showActive();
         QTRY_COMPARE(list()->topLevelItemCount(), 2);
         selectRow(0);
@@ -308,9 +308,9 @@ private Q_SLOTS:
 
     void doneClickAndRowLook()
     {
-        store->AddTodo("low", 1, 0, false);
-        store->AddTodo("normal", 2, 1, false);
-        store->AddTodo("high", 3, 2, false);
+        store->addTodo("low", 1, 0, false);
+        store->addTodo("normal", 2, 1, false);
+        store->addTodo("high", 3, 2, false);
         form->show();
         QTRY_COMPARE(list()->topLevelItemCount(), 3);
         QTreeWidgetItem *low = list()->topLevelItem(0);
@@ -331,7 +331,7 @@ private Q_SLOTS:
                           QPoint(rect.left() + 10, rect.center().y()));
         QCOMPARE(high->checkState(0), Qt::Checked);
         QCOMPARE(entry(2), (TodoEntry{"high", 3, 2, true}));
-        QCOMPARE(TQIRAToDo(sideFile).rawLine(2), QStringLiteral("todo={true}[high];3,\"high\""));
+        QCOMPARE(TodoStore(sideFile).rawLine(2), QStringLiteral("todo={true}[high];3,\"high\""));
         QVERIFY(high->font(1).italic());
         QVERIFY(high->font(1).strikeOut());
         QCOMPARE(high->foreground(1).color(), QColor(128, 128, 128));
@@ -346,21 +346,21 @@ private Q_SLOTS:
 
     void commandStatesFollowSelection()
     {
-        store->AddTodo("high one", 2, 2, false);
+        store->addTodo("high one", 2, 2, false);
         showActive();
         QTRY_COMPARE(list()->topLevelItemCount(), 1);
         auto *panel = form->findChild<QLabel *>("StatusPanel1");
-        auto *setPriority = form->findChild<QMenu *>("TBSetPriorityMenu");
+        auto *setPriority = form->findChild<QMenu *>("setPriorityMenu");
         list()->clearSelection();
-        QTRY_VERIFY(!action("TBEditItem")->isEnabled());
-        for (const char *name : {"TBEditItem", "TBRemoveItem", "TBGotoItem"})
+        QTRY_VERIFY(!action("edit")->isEnabled());
+        for (const char *name : {"edit", "remove", "goTo"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(!setPriority->menuAction()->isEnabled());
-        QVERIFY(action("TBAddItem")->isEnabled());
-        QVERIFY(action("TBHighItem")->isEnabled());
-        QVERIFY(!action("TBOptionsItem")->isEnabled());
-        QVERIFY(action("TBAutoPosItem")->isChecked());
-        QVERIFY(!action("TBAutoPosItem")->isEnabled());
+        QVERIFY(action("add")->isEnabled());
+        QVERIFY(action("addHighPriority")->isEnabled());
+        QVERIFY(!action("options")->isEnabled());
+        QVERIFY(action("autoPosition")->isChecked());
+        QVERIFY(!action("autoPosition")->isEnabled());
         QCOMPARE(panel->text(), QString());
         QCOMPARE(list()->toolTip(), QString());
 
@@ -369,19 +369,19 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Delete, Qt::ControlModifier);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {},
                            QPoint(5, list()->viewport()->height() - 3));
-        QCOMPARE(store->Count(), 1);
+        QCOMPARE(store->count(), 1);
         QCOMPARE(host->focusCalls, 0);
 
         selectRow(0);
-        QTRY_VERIFY(action("TBEditItem")->isEnabled());
-        for (const char *name : {"TBEditItem", "TBRemoveItem", "TBGotoItem"})
+        QTRY_VERIFY(action("edit")->isEnabled());
+        for (const char *name : {"edit", "remove", "goTo"})
             QVERIFY2(action(name)->isEnabled(), name);
         QVERIFY(setPriority->menuAction()->isEnabled());
         QCOMPARE(panel->text(), QStringLiteral("High"));
         QCOMPARE(list()->toolTip(), host->file);
-        QCOMPARE(action("TBEditItem")->toolTip(), QStringLiteral("Edytuj opis elementu ToDo"));
-        QCOMPARE(action("TBRemoveItem")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-        QCOMPARE(action("TBRefreshItem")->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(action("edit")->toolTip(), QStringLiteral("Edytuj opis elementu ToDo"));
+        QCOMPARE(action("remove")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QCOMPARE(action("refresh")->shortcut(), QKeySequence(Qt::Key_F5));
     }
 
     void placementRestoredAndStored()
@@ -393,8 +393,8 @@ private Q_SLOTS:
             s.setValue("1.6/WndWidth", 700);
             s.setValue("1.6/WndHeight", "not a number");
         }
-        TTodoForm placed(store.get(), host.get());
-        QCOMPARE(placed.objectName(), QStringLiteral("TodoForm"));
+        TodoWindow placed(store.get(), host.get());
+        QCOMPARE(placed.objectName(), QStringLiteral("TodoWindow"));
         QCOMPARE(placed.windowTitle(), QStringLiteral("ToDo List"));
         QCOMPARE(placed.pos(), QPoint(32, 57));
         QCOMPARE(placed.size(), QSize(700, 443));
@@ -408,10 +408,10 @@ private Q_SLOTS:
         QCOMPARE(s.value("1.6/WndLeft").toInt(), placed.x());
         QCOMPARE(s.value("1.6/WndWidth").toInt(), 640);
         QCOMPARE(s.value("1.6/WndHeight").toInt(), 300);
-        QVERIFY(!placed.findChild<QTimer *>("MenuTimer")->isActive());
+        QVERIFY(!placed.findChild<QTimer *>("menuStateTimer")->isActive());
 
         s.clear();
-        TTodoForm fresh(store.get(), host.get());
+        TodoWindow fresh(store.get(), host.get());
         QCOMPARE(fresh.pos(), QPoint(32, 32));
         QCOMPARE(fresh.size(), QSize(631, 443));
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
     void translucentWhileInactive()
     {
         form->show();
-        auto *timer = form->findChild<QTimer *>("MenuTimer");
+        auto *timer = form->findChild<QTimer *>("menuStateTimer");
         QVERIFY(timer->isActive());
         QTRY_COMPARE(timer->interval(), 50);
         QApplication::setActiveWindow(editor.get());
@@ -451,7 +451,7 @@ private Q_SLOTS:
         answerBox(QMessageBox::Ok, &notice);
         QVERIFY(!form->addFromMainWindow(1));
         QVERIFY(notice.text.contains(QStringLiteral("empty")));
-        QCOMPARE(store->Count(), 1);
+        QCOMPARE(store->count(), 1);
     }
 
     void sideFileErrorIsShownAndEntryKept()
@@ -461,10 +461,10 @@ private Q_SLOTS:
         Answered seen, error;
         answerDescription("kept anyway", &seen);
         answerBox(QMessageBox::Ok, &error);
-        action("TBAddItem")->trigger();
+        action("add")->trigger();
         QCOMPARE(error.title, QStringLiteral("ToDo List"));
         QVERIFY2(error.text.contains(QStringLiteral("could not be written")), qPrintable(error.text));
-        QCOMPARE(store->Count(), 1);
+        QCOMPARE(store->count(), 1);
         QCOMPARE(column(list(), 1), QStringList{"kept anyway"});
     }
 
@@ -474,8 +474,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("todo={false}[low];2,\"good\"\r\ntodo={false}[high];two,\"bad\"\r\n");
         f.close();
-        store->Clear();
-        QVERIFY(store->OpenTodo(sideFile));
+        store->clear();
+        QVERIFY(store->openTodo(sideFile));
         form->show();
         QTRY_COMPARE(list()->topLevelItemCount(), 2);
         QTreeWidgetItem *bad = list()->topLevelItem(1); // listed after the readable ones
@@ -487,22 +487,22 @@ private Q_SLOTS:
 
         selectRow(1);
         const int focus = host->focusCalls;
-        action("TBGotoItem")->trigger(); // nothing to go to
+        action("goTo")->trigger(); // nothing to go to
         QCOMPARE(host->focusCalls, focus);
         Answered seen;
         answerBox(QMessageBox::Yes, &seen);
-        action("TBRemoveItem")->trigger();
-        QCOMPARE(store->Count(), 1);
-        QCOMPARE(TQIRAToDo(sideFile).Count(), 1);
+        action("remove")->trigger();
+        QCOMPARE(store->count(), 1);
+        QCOMPARE(TodoStore(sideFile).count(), 1);
     }
 
     void marksFollowStoreAndEdits()
     {
-        store->AddTodo("a", 3, 2, false);
-        store->AddTodo("b", 3, 0, false); // higher index decides
-        store->AddTodo("c", 5, 1, true);
-        store->AddTodo("d", 11, 2, false); // beyond the end
-        store->AddTodo("e", 0, 2, false);
+        store->addTodo("a", 3, 2, false);
+        store->addTodo("b", 3, 0, false); // higher index decides
+        store->addTodo("c", 5, 1, true);
+        store->addTodo("d", 11, 2, false); // beyond the end
+        store->addTodo("e", 0, 2, false);
         marks->update(*store);
         QCOMPARE(todoMarksAt(editor.get(), 3), 1u << TodoMarks::LowMarker);
         QCOMPARE(todoMarksAt(editor.get(), 5), 1u << TodoMarks::NormalMarker);
@@ -514,11 +514,11 @@ private Q_SLOTS:
 
         // Two lines typed above: the editor moves its markers, the tracking
         // moves the entries, and the marks agree with the store.
-        OrgSource snapshot;
+        TodoSnapshot snapshot;
         ScintillaLines lines(editor.get());
         snapshot.assign(lines);
         editor->insertAt(QStringLiteral("new\nnew\n"), 0, 0);
-        QVERIFY(UpdateTodos(*store, lines, snapshot, LineChange::fromEdit(1, 2)));
+        QVERIFY(updateTodos(*store, lines, snapshot, LineChange::fromEdit(1, 2)));
         QCOMPARE(entry(0).line, 5);
         QCOMPARE(entry(2).line, 7);
         marks->update(*store);
@@ -532,14 +532,14 @@ private Q_SLOTS:
         // entry keeps its number and the marks follow it.
         editor->setSelection(6, 0, 7, 0);
         editor->removeSelectedText();
-        UpdateTodos(*store, lines, snapshot, LineChange::fromEdit(7, -1));
+        updateTodos(*store, lines, snapshot, LineChange::fromEdit(7, -1));
         QCOMPARE(entry(2).line, 7);
         marks->update(*store);
         QCOMPARE(todoMarksAt(editor.get(), 7), 1u << TodoMarks::NormalMarker);
         QCOMPARE(todoMarksAt(editor.get(), 6), 0u);
         QCOMPARE(todoMarksAt(editor.get(), 11), 0u); // d is beyond the end again
 
-        store->Clear();
+        store->clear();
         marks->update(*store);
         QCOMPARE(editor->markerFindNext(0, 7u << 20), -1);
     }

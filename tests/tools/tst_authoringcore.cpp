@@ -279,7 +279,7 @@ void TestAuthoringCore::multisell()
 {
     QFETCH(QString, input);
     QFETCH(QStringList, productions);
-    const QStringList out = BuildMultisellList(productionItemLines(input));
+    const QStringList out = buildMultisellList(productionItemLines(input));
     QCOMPARE(out.size(), 7 + 5 * productions.size());
     QCOMPARE(out.first(), QStringLiteral("<?xml version='1.0' encoding='utf-8'?>"));
     QCOMPARE(out.at(5), QStringLiteral("<list applyTaxes=\"true\" maintainEnchantment=\"true\">"));
@@ -306,7 +306,7 @@ void TestAuthoringCore::multisellExactText()
                                             "    <ingredient id=\"6639\" count=\"5\" enchant=\"0\"/>\r\n"
                                             "  </item>\r\n"
                                             "</list>\r\n");
-    const QStringList out = BuildMultisellList({QStringLiteral("57")});
+    const QStringList out = buildMultisellList({QStringLiteral("57")});
     // The authorship notice is an XML comment of one line.
     QVERIFY(out.at(3).startsWith(QStringLiteral("<!-- ")) && out.at(3).endsWith(QStringLiteral(" -->")));
     QVERIFY(!out.at(3).mid(4, out.at(3).size() - 7).contains(QStringLiteral("--")));

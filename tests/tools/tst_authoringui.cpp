@@ -3,10 +3,10 @@
 #include "common/programfolder.h"
 #include "tools/colourbutton.h"
 #include "tools/gallerypage.h"
-#include "tools/imgform.h"
-#include "tools/linkform.h"
+#include "tools/imagegallery.h"
+#include "tools/linkwindow.h"
 #include "tools/multisell.h"
-#include "tools/multisellform.h"
+#include "tools/multisellwindow.h"
 #include "tools/thumbnailmodel.h"
 
 #include <QAbstractButton>
@@ -56,12 +56,12 @@ private Q_SLOTS:
     void multisellPasteFromClipboard();
 
     void colourButton();
-    void linkFormCancelCloses();
+    void linkWindowCancelCloses();
 
 private:
     QString imgPath() const { return m_dir.path() + QStringLiteral("/img/"); }
     static void savePicture(const QString &path, int width, int height, const char *format = nullptr);
-    static QListView *viewOf(QWidget *form, const char *name = "JvImagesViewer1");
+    static QListView *viewOf(QWidget *form, const char *name = "libraryThumbnails");
     static void clickThumbnail(QListView *view, int row);
 
     QTemporaryDir m_dir;
@@ -110,10 +110,10 @@ void TestAuthoringUi::cleanupTestCase()
 void TestAuthoringUi::galleryStartsOnRootLibrary()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
-    QCOMPARE(form.objectName(), QStringLiteral("ImgForm"));
+    ImageGallery form(&host);
+    QCOMPARE(form.objectName(), QStringLiteral("ImageGallery"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Insert image..."));
-    QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"))->currentText(),
+    QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("libraryList"))->currentText(),
              QStringLiteral("(root)"));
     QListView *view = viewOf(&form);
     QCOMPARE(view->model()->rowCount(), 2);
@@ -121,31 +121,31 @@ void TestAuthoringUi::galleryStartsOnRootLibrary()
     QCOMPARE(view->model()->index(0, 0).data(ThumbnailModel::FileNameRole).toString(),
              QStringLiteral("Alpha.png"));
     QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("br_cashtex.Name"));
-    auto *find = form.findChild<QComboBox *>(QStringLiteral("JvComboBox5"));
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("libraryFind"));
     QCOMPARE(find->count(), 2);
     QCOMPARE(find->itemText(1), QStringLiteral("br_cashtex.Name"));
-    QCOMPARE(form.lastimg(), QString());
+    QCOMPARE(form.lastImage(), QString());
 }
 
 void TestAuthoringUi::galleryInsertsSelectedThumbnail()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
     QTRY_VERIFY(!insert->isEnabled());
 
     // Nothing selected: a double click or Insert inserts nothing.
-    form.SimpleInsert1Click();
+    form.simpleInsert();
     QVERIFY(host.inserted.isEmpty());
 
     QListView *view = viewOf(&form);
     clickThumbnail(view, 1);
     QTRY_VERIFY(insert->isEnabled());
-    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("JvImage1"))->isVisible());
-    QCOMPARE(form.lastimg(), QDir::cleanPath(imgPath()) + QStringLiteral("/br_cashtex.Name.png"));
-    QCOMPARE(form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit1"))->value(), 32);
+    QTRY_VERIFY(form.findChild<QLabel *>(QStringLiteral("libraryPreview"))->isVisible());
+    QCOMPARE(form.lastImage(), QDir::cleanPath(imgPath()) + QStringLiteral("/br_cashtex.Name.png"));
+    QCOMPARE(form.findChild<QSpinBox *>(QStringLiteral("libraryWidth"))->value(), 32);
 
     QTest::mouseClick(insert, Qt::LeftButton);
     QCOMPARE(host.inserted,
@@ -164,10 +164,10 @@ void TestAuthoringUi::galleryInsertWithOptions()
 {
     FakeEditorHost host;
     host.visible = false;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
     library->setCurrentIndex(library->findText(QStringLiteral("icon")));
     QListView *view = viewOf(&form);
     QCOMPARE(view->model()->rowCount(), 4);
@@ -175,12 +175,12 @@ void TestAuthoringUi::galleryInsertWithOptions()
     QCOMPARE(view->model()->index(1, 0).data(ThumbnailModel::FileNameRole).toString(),
              QStringLiteral("armor.BMP"));
 
-    auto *center = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox2"));
-    auto *appendEnd = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox4"));
-    auto *endText = form.findChild<QComboBox *>(QStringLiteral("JvComboBox2"));
-    auto *customSize = form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox1"));
-    auto *width = form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit1"));
-    auto *height = form.findChild<QSpinBox *>(QStringLiteral("JvSpinEdit2"));
+    auto *center = form.findChild<QAbstractButton *>(QStringLiteral("libraryCenter"));
+    auto *appendEnd = form.findChild<QAbstractButton *>(QStringLiteral("libraryAppendEnd"));
+    auto *endText = form.findChild<QComboBox *>(QStringLiteral("libraryEndText"));
+    auto *customSize = form.findChild<QAbstractButton *>(QStringLiteral("libraryCustomSize"));
+    auto *width = form.findChild<QSpinBox *>(QStringLiteral("libraryWidth"));
+    auto *height = form.findChild<QSpinBox *>(QStringLiteral("libraryHeight"));
     QVERIFY(!endText->isEnabled());
     QVERIFY(!width->isEnabled());
     QTRY_COMPARE(endText->currentText(), QStringLiteral("<br1>"));
@@ -190,7 +190,7 @@ void TestAuthoringUi::galleryInsertWithOptions()
     QTRY_VERIFY(endText->isEnabled());
     clickThumbnail(view, 2); // skill4300.png
     QTRY_COMPARE(width->value(), 32);
-    form.SimpleInsert1Click();
+    form.simpleInsert();
     QCOMPARE(host.inserted.last(),
              QStringLiteral("<center><img src=\"icon.skill4300\" width=32 height=32></center><br1>\r"));
     QCOMPARE(host.focusCount, 0); // main window hidden: focus stays
@@ -204,11 +204,11 @@ void TestAuthoringUi::galleryInsertWithOptions()
     QTest::keyClicks(height, QStringLiteral("1"));
     center->click();
     appendEnd->click();
-    form.findChild<QAbstractButton *>(QStringLiteral("JvCheckBox3"))->click();
+    form.findChild<QAbstractButton *>(QStringLiteral("libraryNextLine"))->click();
     clickThumbnail(view, 1);
-    QTRY_VERIFY(form.lastimg().endsWith(QStringLiteral("armor.BMP")));
+    QTRY_VERIFY(form.lastImage().endsWith(QStringLiteral("armor.BMP")));
     QCOMPARE(width->text(), QStringLiteral("265")); // not overwritten while custom size is on
-    form.SimpleInsert1Click();
+    form.simpleInsert();
     QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"icon.armor.BMP\" width=265 height=1>"));
     QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("icon.armor"));
 }
@@ -216,11 +216,11 @@ void TestAuthoringUi::galleryInsertWithOptions()
 void TestAuthoringUi::galleryLibrarySwitchClearsSelection()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
-    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
     QListView *view = viewOf(&form);
     clickThumbnail(view, 0);
     QTRY_VERIFY(insert->isEnabled());
@@ -230,7 +230,7 @@ void TestAuthoringUi::galleryLibrarySwitchClearsSelection()
     QCOMPARE(view->model()->rowCount(), 2);
     QCOMPARE(form.libraryPage()->selectedIndex(), -1);
     QTRY_VERIFY(!insert->isEnabled());
-    QTRY_VERIFY(!form.findChild<QLabel *>(QStringLiteral("JvImage1"))->isVisible());
+    QTRY_VERIFY(!form.findChild<QLabel *>(QStringLiteral("libraryPreview"))->isVisible());
     QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("L2UI.SquareWhite"));
 
     clickThumbnail(view, 1);
@@ -242,31 +242,31 @@ void TestAuthoringUi::galleryLibrarySwitchClearsSelection()
 void TestAuthoringUi::galleryTypedLibraryKeepsThumbnails()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
     QListView *view = viewOf(&form);
     library->lineEdit()->clear();
     QTest::keyClicks(library->lineEdit(), QStringLiteral("ICON"));
     QCOMPARE(view->model()->rowCount(), 4); // "ICON" found the folder icon
     clickThumbnail(view, 2);
-    QTRY_VERIFY(form.lastimg().endsWith(QStringLiteral("icon/skill4300.png")));
+    QTRY_VERIFY(form.lastImage().endsWith(QStringLiteral("icon/skill4300.png")));
 
     QTest::keyClicks(library->lineEdit(), QStringLiteral("X")); // "ICONX": no such folder
     QCOMPARE(view->model()->rowCount(), 4);
     QCOMPARE(form.libraryPage()->selectedIndex(), 2);
-    form.SimpleInsert1Click();
+    form.simpleInsert();
     QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"ICONX.skill4300\" width=32 height=32>\r"));
 }
 
 void TestAuthoringUi::galleryFindListSelectsThumbnail()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
-    auto *library = form.findChild<QComboBox *>(QStringLiteral("JvComboBox1"));
+    ImageGallery form(&host);
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
     library->setCurrentIndex(library->findText(QStringLiteral("icon")));
-    auto *find = form.findChild<QComboBox *>(QStringLiteral("JvComboBox5"));
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("libraryFind"));
     QCOMPARE(find->count(), 4);
     QCOMPARE(find->lineEdit()->placeholderText(), QStringLiteral("(enter name to find...)"));
     const int row = find->findText(QStringLiteral("skill4300"));
@@ -282,7 +282,7 @@ void TestAuthoringUi::galleryFindListSelectsThumbnail()
 void TestAuthoringUi::galleryCustomFolderPage()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The custom page starts on img/icon with the package "icon".
@@ -293,8 +293,8 @@ void TestAuthoringUi::galleryCustomFolderPage()
     page->setCustomFolder(imgPath() + QStringLiteral("l2ui"));
     page->setLibraryText(QStringLiteral("L2UI"));
     QCOMPARE(page->model()->rowCount(), 2);
-    form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"))->setCurrentIndex(1);
-    QListView *view = viewOf(&form, "JvImagesViewer2");
+    form.findChild<QTabBar *>(QStringLiteral("tabs"))->setCurrentIndex(1);
+    QListView *view = viewOf(&form, "customThumbnails");
     QVERIFY(view->isVisible());
     clickThumbnail(view, 0);
     auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
@@ -308,7 +308,7 @@ void TestAuthoringUi::galleryShippedTextures()
 {
     ProgramFolder::setPath(QStringLiteral(DRAVIK_ASSETS_DIR));
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     GalleryPage *page = form.libraryPage();
     page->setLibraryText(QStringLiteral("icon"));
     QVERIFY(page->selectByBaseName(QStringLiteral("skill4300")));
@@ -323,7 +323,7 @@ void TestAuthoringUi::galleryShippedTextures()
 void TestAuthoringUi::galleryContextMenuInserts()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QListView *view = viewOf(&form);
@@ -351,7 +351,7 @@ void TestAuthoringUi::galleryContextMenuInserts()
 void TestAuthoringUi::galleryTranslucentWhileInactive()
 {
     FakeEditorHost host;
-    TImgForm form(&host);
+    ImageGallery form(&host);
     form.show();
     QEvent deactivated(QEvent::ActivationChange);
     QApplication::sendEvent(&form, &deactivated);
@@ -382,58 +382,58 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText,
 
 void TestAuthoringUi::multisellProcess()
 {
-    TMultisellForm form;
-    QCOMPARE(form.objectName(), QStringLiteral("MultisellForm"));
+    MultisellWindow form;
+    QCOMPARE(form.objectName(), QStringLiteral("MultisellWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Multisell / Shop Make"));
-    auto *memo1 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-    auto *memo2 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo2"));
-    auto *process = form.findChild<QToolButton *>(QStringLiteral("JvSpeedButton1"));
-    QCOMPARE(memo1->toPlainText(), QStringLiteral("0\n1\n2"));
+    auto *productionList = form.findChild<QPlainTextEdit *>(QStringLiteral("productionList"));
+    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("output"));
+    auto *process = form.findChild<QToolButton *>(QStringLiteral("processButton"));
+    QCOMPARE(productionList->toPlainText(), QStringLiteral("0\n1\n2"));
 
-    const QString expected = BuildMultisellList({"0", "1", "2"}).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString expected = buildMultisellList({"0", "1", "2"}).join(QLatin1Char('\n')) + QLatin1Char('\n');
     QTest::mouseClick(process, Qt::LeftButton);
-    QCOMPARE(memo2->toPlainText(), expected);
+    QCOMPARE(output->toPlainText(), expected);
     QTest::mouseClick(process, Qt::LeftButton); // replaces, never appends
-    QCOMPARE(memo2->toPlainText(), expected);
+    QCOMPARE(output->toPlainText(), expected);
 
-    memo1->setPlainText(QStringLiteral("7\n8\n"));
+    productionList->setPlainText(QStringLiteral("7\n8\n"));
     QTest::mouseClick(process, Qt::LeftButton);
-    QCOMPARE(memo2->toPlainText(),
-             BuildMultisellList({"7", "8"}).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(output->toPlainText(),
+             buildMultisellList({"7", "8"}).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TestAuthoringUi::multisellClearAsks()
 {
-    TMultisellForm form;
+    MultisellWindow form;
     form.show();
-    auto *memo1 = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-    auto *clear = form.findChild<QAction *>(QStringLiteral("Clear1"));
+    auto *productionList = form.findChild<QPlainTextEdit *>(QStringLiteral("productionList"));
+    auto *clear = form.findChild<QAction *>(QStringLiteral("clearProductionList"));
     QVERIFY(clear);
     QString text, title;
     answerNextMessageBox(QMessageBox::No, &text, &title);
     clear->trigger();
     QCOMPARE(text, QStringLiteral("Clear current production items list?"));
     QCOMPARE(title, QStringLiteral("Continue?"));
-    QCOMPARE(memo1->toPlainText(), QStringLiteral("0\n1\n2"));
+    QCOMPARE(productionList->toPlainText(), QStringLiteral("0\n1\n2"));
 
     answerNextMessageBox(QMessageBox::Yes, &text, &title);
     clear->trigger();
-    QCOMPARE(memo1->toPlainText(), QString());
+    QCOMPARE(productionList->toPlainText(), QString());
 }
 
 void TestAuthoringUi::multisellPasteFromClipboard()
 {
-    TMultisellForm form;
+    MultisellWindow form;
     QApplication::clipboard()->setText(QStringLiteral("57\n1864\n"));
-    form.findChild<QAction *>(QStringLiteral("Pastefromclipboard1"))->trigger();
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(),
+    form.findChild<QAction *>(QStringLiteral("pasteProductionList"))->trigger();
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("productionList"))->toPlainText(),
              QStringLiteral("57\n1864\n"));
 }
 
 void TestAuthoringUi::colourButton()
 {
     ColourButton button;
-    QCOMPARE(button.objectName(), QStringLiteral("JvOfficeColorButton1"));
+    QCOMPARE(button.objectName(), QStringLiteral("colourButton"));
     QCOMPARE(button.popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(button.colourValue(), kAutomaticColour);
     QSignalSpy clicked(&button, &ColourButton::colourClicked);
@@ -457,10 +457,10 @@ void TestAuthoringUi::colourButton()
     QCOMPARE(colourCode(button.colourValue()), QStringLiteral("FF0000"));
 }
 
-void TestAuthoringUi::linkFormCancelCloses()
+void TestAuthoringUi::linkWindowCancelCloses()
 {
-    TLinkForm form;
-    QCOMPARE(form.objectName(), QStringLiteral("LinkForm"));
+    LinkWindow form;
+    QCOMPARE(form.objectName(), QStringLiteral("LinkWindow"));
     form.show();
     QVERIFY(form.isVisible());
     form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();

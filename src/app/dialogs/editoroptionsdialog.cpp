@@ -17,8 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TEditorOptionsDialog::TEditorOptionsDialog(const EditorOpt &opt, QWidget *parent)
-    : QDialog(parent), m_base(opt)
+EditorOptionsDialog::EditorOptionsDialog(const EditorOpt &opt, QWidget *parent) : QDialog(parent), m_base(opt)
 {
     setObjectName(QStringLiteral("EditorOptionsDialog"));
     setWindowTitle(tr("Editor Options"));
@@ -49,23 +48,23 @@ TEditorOptionsDialog::TEditorOptionsDialog(const EditorOpt &opt, QWidget *parent
     resize(700, sizeHint().height());
 }
 
-bool TEditorOptionsDialog::execute(EditorOpt &opt, QWidget *parent)
+bool EditorOptionsDialog::execute(EditorOpt &opt, QWidget *parent)
 {
-    TEditorOptionsDialog dialog(opt, parent);
+    EditorOptionsDialog dialog(opt, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     opt = dialog.options();
     return true;
 }
 
-QCheckBox *TEditorOptionsDialog::check(const QString &objectName, const QString &text)
+QCheckBox *EditorOptionsDialog::check(const QString &objectName, const QString &text)
 {
     auto *box = new QCheckBox(text, this);
     box->setObjectName(objectName);
     return box;
 }
 
-QSpinBox *TEditorOptionsDialog::spin(const QString &objectName, int min, int max, const QString &suffix)
+QSpinBox *EditorOptionsDialog::spin(const QString &objectName, int min, int max, const QString &suffix)
 {
     auto *box = new QSpinBox(this);
     box->setObjectName(objectName);
@@ -74,7 +73,7 @@ QSpinBox *TEditorOptionsDialog::spin(const QString &objectName, int min, int max
     return box;
 }
 
-QWidget *TEditorOptionsDialog::buildDisplayPage()
+QWidget *EditorOptionsDialog::buildDisplayPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("DisplayPage"));
@@ -170,11 +169,11 @@ QWidget *TEditorOptionsDialog::buildDisplayPage()
     columns->addLayout(right, 1);
 
     for (QCheckBox *box : {m_gutterVisible, m_lineNumbers, m_gutterAuto, m_edgeVisible, m_caretLine})
-        connect(box, &QCheckBox::toggled, this, &TEditorOptionsDialog::updateEnabling);
+        connect(box, &QCheckBox::toggled, this, &EditorOptionsDialog::updateEnabling);
     return page;
 }
 
-QWidget *TEditorOptionsDialog::buildOptionsPage()
+QWidget *EditorOptionsDialog::buildOptionsPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("OptionsPage"));
@@ -206,7 +205,7 @@ QWidget *TEditorOptionsDialog::buildOptionsPage()
     return page;
 }
 
-void TEditorOptionsDialog::load(const EditorOpt &o)
+void EditorOptionsDialog::load(const EditorOpt &o)
 {
     m_font->setFontChoice(o.fontFamily, o.fontSize);
     m_gutterVisible->setChecked(o.gutterVisible);
@@ -244,7 +243,7 @@ void TEditorOptionsDialog::load(const EditorOpt &o)
     updateEnabling();
 }
 
-void TEditorOptionsDialog::updateEnabling()
+void EditorOptionsDialog::updateEnabling()
 {
     const bool gutter = m_gutterVisible->isChecked();
     m_lineNumbers->setEnabled(gutter);
@@ -256,7 +255,7 @@ void TEditorOptionsDialog::updateEnabling()
     m_caretLineColor->setEnabled(m_caretLine->isChecked());
 }
 
-EditorOpt TEditorOptionsDialog::options() const
+EditorOpt EditorOptionsDialog::options() const
 {
     // Start from the settings handed in, so that values the dialog does not
     // show pass through unchanged.

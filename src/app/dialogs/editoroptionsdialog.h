@@ -14,12 +14,12 @@ class QTabWidget;
 
 // "Editor Options": edits a copy of the code editor's settings on the pages
 // Display, Options and Keystrokes.
-class TEditorOptionsDialog : public QDialog
+class EditorOptionsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TEditorOptionsDialog(const EditorOpt &opt, QWidget *parent = nullptr);
+    explicit EditorOptionsDialog(const EditorOpt &opt, QWidget *parent = nullptr);
 
     // Shows the dialog modally on opt. Answers whether the user confirmed;
     // opt changes only then.

@@ -19,9 +19,9 @@ QPushButton *addButton(QDialog *dialog, const char *name, const QString &text, i
 
 } // namespace
 
-TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
+ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TConfirmReplaceDialog"));
+    setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setWindowTitle(QStringLiteral("Confirm replace"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(328, 98);
@@ -29,28 +29,28 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
 
     auto *icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("imgQuestion"));
+    icon->setObjectName(QStringLiteral("questionIcon"));
     icon->setGeometry(16, 16, 32, 32);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 
-    lblConfirmation = new QLabel(this);
-    lblConfirmation->setObjectName(QStringLiteral("lblConfirmation"));
-    lblConfirmation->setGeometry(60, 12, 260, 44);
-    lblConfirmation->setWordWrap(true);
-    lblConfirmation->setTextFormat(Qt::PlainText);
-    lblConfirmation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_confirmation = new QLabel(this);
+    m_confirmation->setObjectName(QStringLiteral("confirmationLabel"));
+    m_confirmation->setGeometry(60, 12, 260, 44);
+    m_confirmation->setWordWrap(true);
+    m_confirmation->setTextFormat(Qt::PlainText);
+    m_confirmation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    btnReplace = addButton(this, "btnReplace", QStringLiteral("&Yes"), 8, Yes);
-    btnSkip = addButton(this, "btnSkip", QStringLiteral("&No"), 87, No);
-    btnCancel = addButton(this, "btnCancel", QStringLiteral("Cancel"), 166, Cancel);
-    btnReplaceAll = addButton(this, "btnReplaceAll", QStringLiteral("Yes to &all"), 245, YesToAll);
-    btnReplace->setDefault(true);
+    m_replaceButton = addButton(this, "replaceButton", QStringLiteral("&Yes"), 8, Yes);
+    m_skipButton = addButton(this, "skipButton", QStringLiteral("&No"), 87, No);
+    m_cancelButton = addButton(this, "cancelButton", QStringLiteral("Cancel"), 166, Cancel);
+    m_replaceAllButton = addButton(this, "replaceAllButton", QStringLiteral("Yes to &all"), 245, YesToAll);
+    m_replaceButton->setDefault(true);
 }
 
-void TConfirmReplaceDialog::PrepareShow(const QRect &AEditorRect, int X, int Y1, int Y2,
-                                        const QString &AReplaceText)
+void ConfirmReplaceDialog::prepareShow(const QRect &editorRect, int x, int y1, int y2,
+                                       const QString &replaceText)
 {
-    lblConfirmation->setText(QStringLiteral("Replace this occurence of \"%1\"?").arg(AReplaceText));
+    m_confirmation->setText(QStringLiteral("Replace this occurence of \"%1\"?").arg(replaceText));
     const QSize outer = frameGeometry().size();
-    move(ConfirmDialogPosition(AEditorRect, X, Y1, Y2, outer));
+    move(confirmDialogPosition(editorRect, x, y1, y2, outer));
 }

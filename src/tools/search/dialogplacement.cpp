@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-QPoint SearchDialogPosition(const QRect &mainWindowFrame, const QSize &dialogFrame)
+QPoint searchDialogPosition(const QRect &mainWindowFrame, const QSize &dialogFrame)
 {
     return QPoint(mainWindowFrame.x() + mainWindowFrame.width() - dialogFrame.width() - 32,
                   mainWindowFrame.y() + mainWindowFrame.height() - dialogFrame.height() - 48);
 }
 
-QPoint ConfirmDialogPosition(const QRect &area, int x, int y1, int y2, const QSize &dialogFrame)
+QPoint confirmDialogPosition(const QRect &area, int x, int y1, int y2, const QSize &dialogFrame)
 {
     const int w = dialogFrame.width();
     const int h = dialogFrame.height();

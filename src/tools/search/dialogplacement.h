@@ -7,7 +7,7 @@
 // Where the search and replace dialogs open: their right edge 32 pixels left
 // of the main window's right edge and their bottom edge 48 pixels above its
 // bottom edge (outer frames, screen pixels).
-QPoint SearchDialogPosition(const QRect &mainWindowFrame, const QSize &dialogFrame);
+QPoint searchDialogPosition(const QRect &mainWindowFrame, const QSize &dialogFrame);
 
 // Where the replace confirmation goes, beside the occurrence: x and the line's
 // top y1 and bottom y2 in screen pixels, area the main window's client area on
@@ -15,4 +15,4 @@ QPoint SearchDialogPosition(const QRect &mainWindowFrame, const QSize &dialogFra
 // centred on an area narrower than itself; it sits 4 pixels above the line
 // when the line's bottom is in the lower third of the area, else 4 pixels
 // below it.
-QPoint ConfirmDialogPosition(const QRect &area, int x, int y1, int y2, const QSize &dialogFrame);
+QPoint confirmDialogPosition(const QRect &area, int x, int y1, int y2, const QSize &dialogFrame);

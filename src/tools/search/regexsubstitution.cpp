@@ -11,7 +11,7 @@ bool isDigit(QChar c)
 
 } // namespace
 
-QString ExpandReplacement(const QRegularExpressionMatch &match, QStringView r)
+QString expandReplacement(const QRegularExpressionMatch &match, QStringView r)
 {
     QString out;
     out.reserve(r.size());

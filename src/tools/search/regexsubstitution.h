@@ -11,4 +11,4 @@
 // A group that took no part in the match, or that the expression does not
 // have, gives the empty text. A "$" that does not start one of the forms
 // above is copied as it is, and so is a backslash at the very end.
-QString ExpandReplacement(const QRegularExpressionMatch &match, QStringView replaceText);
+QString expandReplacement(const QRegularExpressionMatch &match, QStringView replaceText);

@@ -29,86 +29,86 @@ SearchController::~SearchController()
     delete m_confirm.data();
 }
 
-void SearchController::OpenSearchDialog(bool replace)
+void SearchController::openSearchDialog(bool replace)
 {
-    std::unique_ptr<TTextSearchDialog> dlg;
-    TTextReplaceDialog *replaceDlg = nullptr;
+    std::unique_ptr<TextSearchDialog> dlg;
+    TextReplaceDialog *replaceDlg = nullptr;
     if (replace) {
-        replaceDlg = new TTextReplaceDialog(m_mainWindow);
+        replaceDlg = new TextReplaceDialog(m_mainWindow);
         dlg.reset(replaceDlg);
     } else {
-        dlg = std::make_unique<TTextSearchDialog>(m_mainWindow);
+        dlg = std::make_unique<TextSearchDialog>(m_mainWindow);
     }
 
-    dlg->setSearchBackwards(m_settings.Backwards);
-    dlg->setSearchCaseSensitive(m_settings.CaseSensitive);
-    dlg->setSearchFromCursor(m_settings.FromCaret);
-    dlg->setSearchInSelectionOnly(m_settings.SelectionOnly);
-    dlg->setSearchText(m_settings.SearchText);
+    dlg->setSearchBackwards(m_settings.backwards);
+    dlg->setSearchCaseSensitive(m_settings.caseSensitive);
+    dlg->setSearchFromCursor(m_settings.fromCaret);
+    dlg->setSearchInSelectionOnly(m_settings.selectionOnly);
+    dlg->setSearchText(m_settings.searchText);
     // This run's texts first, then the remembered ones from the history file.
-    dlg->setSearchEntries(SearchHistory::Combine(SearchHistory::FromMemory(m_settings.SearchTextHistory),
+    dlg->setSearchEntries(SearchHistory::combine(SearchHistory::fromMemory(m_settings.searchTextHistory),
                                                  dlg->searchEntries()));
     if (replaceDlg) {
-        replaceDlg->setReplaceText(m_settings.ReplaceText);
-        replaceDlg->setReplaceEntries(SearchHistory::Combine(
-            SearchHistory::FromMemory(m_settings.ReplaceTextHistory), replaceDlg->replaceEntries()));
+        replaceDlg->setReplaceText(m_settings.replaceText);
+        replaceDlg->setReplaceEntries(SearchHistory::combine(
+            SearchHistory::fromMemory(m_settings.replaceTextHistory), replaceDlg->replaceEntries()));
     }
-    dlg->setSearchWholeWords(m_settings.WholeWords);
+    dlg->setSearchWholeWords(m_settings.wholeWords);
     // The regular expression switch is off at every opening.
 
     if (dlg->exec() != QDialog::Accepted)
         return;
 
-    m_settings.Backwards = dlg->SearchBackwards();
-    m_settings.CaseSensitive = dlg->SearchCaseSensitive();
-    m_settings.FromCaret = dlg->SearchFromCursor();
-    m_settings.SelectionOnly = dlg->SearchInSelectionOnly();
-    m_settings.WholeWords = dlg->SearchWholeWords();
-    m_settings.RegularExpression = dlg->SearchRegularExpression();
-    m_settings.SearchText = dlg->SearchText();
-    m_settings.SearchTextHistory = dlg->SearchTextHistory();
+    m_settings.backwards = dlg->searchBackwards();
+    m_settings.caseSensitive = dlg->searchCaseSensitive();
+    m_settings.fromCaret = dlg->searchFromCursor();
+    m_settings.selectionOnly = dlg->searchInSelectionOnly();
+    m_settings.wholeWords = dlg->searchWholeWords();
+    m_settings.regularExpression = dlg->searchRegularExpression();
+    m_settings.searchText = dlg->searchText();
+    m_settings.searchTextHistory = dlg->searchTextHistory();
     if (replaceDlg) {
-        m_settings.ReplaceText = replaceDlg->ReplaceText();
-        m_settings.ReplaceTextHistory = replaceDlg->ReplaceTextHistory();
+        m_settings.replaceText = replaceDlg->replaceText();
+        m_settings.replaceTextHistory = replaceDlg->replaceTextHistory();
     }
-    fSearchFromCaret = m_settings.FromCaret;
+    m_searchFromCaret = m_settings.fromCaret;
     dlg.reset();
 
-    if (!m_settings.SearchText.isEmpty()) {
-        RunSearch(replace, m_settings.Backwards);
-        fSearchFromCaret = true;
+    if (!m_settings.searchText.isEmpty()) {
+        runSearch(replace, m_settings.backwards);
+        m_searchFromCaret = true;
     }
 }
 
-void SearchController::RunSearch(bool replace, bool backwards)
+void SearchController::runSearch(bool replace, bool backwards)
 {
     SearchOptions options;
     options.replace = options.replaceAll = options.prompt = replace;
     options.backwards = backwards;
-    options.matchCase = m_settings.CaseSensitive;
-    options.entireScope = !fSearchFromCaret;
-    options.selectedOnly = m_settings.SelectionOnly;
-    options.wholeWord = m_settings.WholeWords;
+    options.matchCase = m_settings.caseSensitive;
+    options.entireScope = !m_searchFromCaret;
+    options.selectedOnly = m_settings.selectionOnly;
+    options.wholeWord = m_settings.wholeWords;
 
     std::unique_ptr<SearchMatcher> matcher;
-    if (m_settings.RegularExpression) {
-        auto regex = std::make_unique<RegexMatcher>(m_settings.SearchText, m_settings.CaseSensitive);
-        if (!m_settings.SearchText.isEmpty() && !regex->isValid()) {
+    if (m_settings.regularExpression) {
+        auto regex = std::make_unique<RegexMatcher>(m_settings.searchText, m_settings.caseSensitive);
+        if (!m_settings.searchText.isEmpty() && !regex->isValid()) {
             QMessageBox::warning(m_mainWindow, kAppTitle,
                                  QStringLiteral("The regular expression \"%1\" is not valid: %2.")
-                                     .arg(m_settings.SearchText, regex->errorString()));
+                                     .arg(m_settings.searchText, regex->errorString()));
             return;
         }
         matcher = std::move(regex);
     } else {
-        matcher = std::make_unique<PlainMatcher>(m_settings.SearchText, m_settings.CaseSensitive,
-                                                 m_settings.WholeWords);
+        matcher = std::make_unique<PlainMatcher>(m_settings.searchText, m_settings.caseSensitive,
+                                                 m_settings.wholeWords);
     }
 
     const int count =
-        SearchEngine::run(m_document, m_settings.SearchText, m_settings.ReplaceText, options, *matcher,
+        SearchEngine::run(m_document, m_settings.searchText, m_settings.replaceText, options, *matcher,
                           [this](const QString &s, const QString &r, int line, int column) {
-                              return SynEdit1ReplaceText(s, r, line, column);
+                              return confirmReplace(s, r, line, column);
                           });
 
     if (count == 0) {
@@ -125,8 +125,8 @@ void SearchController::RunSearch(bool replace, bool backwards)
     delete m_confirm.data();
 }
 
-ReplaceAnswer SearchController::SynEdit1ReplaceText(const QString &search, const QString &replace, int line,
-                                                    int column)
+ReplaceAnswer SearchController::confirmReplace(const QString &search, const QString &replace, int line,
+                                               int column)
 {
     if (search == replace)
         return ReplaceAnswer::Skip;
@@ -139,14 +139,14 @@ ReplaceAnswer SearchController::SynEdit1ReplaceText(const QString &search, const
     const QRect area(m_mainWindow->mapToGlobal(QPoint(0, 0)), m_mainWindow->size());
 
     if (!m_confirm)
-        m_confirm = new TConfirmReplaceDialog(m_mainWindow);
-    m_confirm->PrepareShow(area, p.x(), p.y(), p.y() + lineHeight, search);
+        m_confirm = new ConfirmReplaceDialog(m_mainWindow);
+    m_confirm->prepareShow(area, p.x(), p.y(), p.y() + lineHeight, search);
     switch (m_confirm->exec()) {
-    case TConfirmReplaceDialog::Yes:
+    case ConfirmReplaceDialog::Yes:
         return ReplaceAnswer::Replace;
-    case TConfirmReplaceDialog::No:
+    case ConfirmReplaceDialog::No:
         return ReplaceAnswer::Skip;
-    case TConfirmReplaceDialog::YesToAll:
+    case ConfirmReplaceDialog::YesToAll:
         return ReplaceAnswer::ReplaceAll;
     default:
         return ReplaceAnswer::Cancel;

@@ -9,7 +9,7 @@
 
 class QsciScintilla;
 class QWidget;
-class TConfirmReplaceDialog;
+class ConfirmReplaceDialog;
 
 // Search and replace for the main window's code editor: the Find, Find next,
 // Find previous and Replace commands, the dialogs they open, the confirmation
@@ -25,29 +25,29 @@ public:
     // Opens the search (or replace) dialog and, on OK with a search text,
     // searches; only this first search after a dialog may cover the whole
     // document, later ones start at the caret.
-    void OpenSearchDialog(bool replace);
+    void openSearchDialog(bool replace);
     // Searches with the current settings. Nothing found: a beep, the message
     // "Finished searching through document." and a collapsed selection.
-    void RunSearch(bool replace, bool backwards);
+    void runSearch(bool replace, bool backwards);
     // Asks whether to replace the occurrence at (line, column), both 0-based,
     // with the confirmation dialog placed beside it.
-    ReplaceAnswer SynEdit1ReplaceText(const QString &search, const QString &replace, int line, int column);
+    ReplaceAnswer confirmReplace(const QString &search, const QString &replace, int line, int column);
 
     SearchSettings &settings() { return m_settings; }
     const SearchSettings &settings() const { return m_settings; }
-    bool searchFromCaret() const { return fSearchFromCaret; }
+    bool searchFromCaret() const { return m_searchFromCaret; }
 
 public Q_SLOTS:
-    void actSearchExecute() { OpenSearchDialog(false); }       // "Find..." F7
-    void actSearchNextExecute() { RunSearch(false, false); }   // "Find next" F3
-    void actSearchPrevExecute() { RunSearch(false, true); }    // "Find previous" Shift+F3
-    void actSearchReplaceExecute() { OpenSearchDialog(true); } // "Replace..." F6
+    void find() { openSearchDialog(false); }        // "Find..." F7
+    void findNext() { runSearch(false, false); }    // "Find next" F3
+    void findPrevious() { runSearch(false, true); } // "Find previous" Shift+F3
+    void replace() { openSearchDialog(true); }      // "Replace..." F6
 
 private:
     QsciScintilla *m_editor;
     QWidget *m_mainWindow;
     ScintillaSearchDocument m_document;
     SearchSettings m_settings;
-    bool fSearchFromCaret = false;
-    QPointer<TConfirmReplaceDialog> m_confirm;
+    bool m_searchFromCaret = false;
+    QPointer<ConfirmReplaceDialog> m_confirm;
 };

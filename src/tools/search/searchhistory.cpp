@@ -18,7 +18,7 @@ bool containsIgnoringCase(const QStringList &list, const QString &text)
 
 } // namespace
 
-QStringList Combine(const QStringList &memory, const QStringList &file)
+QStringList combine(const QStringList &memory, const QStringList &file)
 {
     QStringList out;
     for (const QStringList *source : {&memory, &file})
@@ -28,7 +28,7 @@ QStringList Combine(const QStringList &memory, const QStringList &file)
     return out;
 }
 
-QStringList Add(const QStringList &entries, const QString &text)
+QStringList add(const QStringList &entries, const QString &text)
 {
     if (text.isEmpty())
         return entries;
@@ -39,25 +39,25 @@ QStringList Add(const QStringList &entries, const QString &text)
     return out;
 }
 
-QString ToMemory(const QStringList &entries)
+QString toMemory(const QStringList &entries)
 {
     return entries.mid(0, kMemoryLimit).join(QStringLiteral("\r\n"));
 }
 
-QStringList FromMemory(const QString &memory)
+QStringList fromMemory(const QString &memory)
 {
     if (memory.isEmpty())
         return {};
     return TextFile::splitLines(memory);
 }
 
-QStringList Load(const QString &dataFolder, const QString &fileName)
+QStringList load(const QString &dataFolder, const QString &fileName)
 {
     const TextFile::ReadResult r = TextFile::read(dataFolder + fileName);
     return r.ok ? r.content.lines : QStringList();
 }
 
-bool Save(const QString &dataFolder, const QString &fileName, const QStringList &entries, QString *error)
+bool save(const QString &dataFolder, const QString &fileName, const QStringList &entries, QString *error)
 {
     if (!QDir().mkpath(dataFolder)) {
         if (error)

@@ -30,21 +30,21 @@ inline QString fileReplaceText()
 
 // memory first, then the file's entries; empty entries and entries equal to an
 // earlier one ignoring case are dropped.
-QStringList Combine(const QStringList &memory, const QStringList &file);
+QStringList combine(const QStringList &memory, const QStringList &file);
 
 // A confirmed text becomes the first entry; an entry equal to it ignoring case
 // goes. An empty text changes nothing.
-QStringList Add(const QStringList &entries, const QString &text);
+QStringList add(const QStringList &entries, const QString &text);
 
 // The in-memory form: the first 10 entries joined by CR LF (none after the
 // last); and back.
-QString ToMemory(const QStringList &entries);
-QStringList FromMemory(const QString &memory);
+QString toMemory(const QStringList &entries);
+QStringList fromMemory(const QString &memory);
 
 // Reads a history file of the data folder; a missing file gives no entries.
-QStringList Load(const QString &dataFolder, const QString &fileName);
+QStringList load(const QString &dataFolder, const QString &fileName);
 // Writes the whole list, creating the data folder when it is missing. False
 // with *error set when it could not be written.
-bool Save(const QString &dataFolder, const QString &fileName, const QStringList &entries, QString *error);
+bool save(const QString &dataFolder, const QString &fileName, const QStringList &entries, QString *error);
 
 } // namespace SearchHistory

@@ -20,8 +20,8 @@ QList<LineMatch> PlainMatcher::findAll(QStringView line) const
         if (at < 0)
             break;
         const qsizetype after = at + len;
-        if (m_wholeWord && ((at > 0 && !IsWordBreakChar(line[at - 1])) ||
-                            (after < line.size() && !IsWordBreakChar(line[after])))) {
+        if (m_wholeWord && ((at > 0 && !isWordBreakChar(line[at - 1])) ||
+                            (after < line.size() && !isWordBreakChar(line[after])))) {
             from = at + 1;
             continue;
         }
@@ -61,5 +61,5 @@ QList<LineMatch> RegexMatcher::findAll(QStringView line) const
 
 QString RegexMatcher::replacementFor(const LineMatch &match, const QString &replaceText) const
 {
-    return ExpandReplacement(match.regexMatch, replaceText);
+    return expandReplacement(match.regexMatch, replaceText);
 }

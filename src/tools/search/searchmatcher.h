@@ -24,7 +24,7 @@ public:
 };
 
 // Literal text, case-insensitive unless matchCase; with wholeWord an
-// occurrence counts only between word breaks (see IsWordBreakChar) or the
+// occurrence counts only between word breaks (see isWordBreakChar) or the
 // line's ends.
 class PlainMatcher : public SearchMatcher
 {
@@ -42,7 +42,7 @@ private:
 // A regular expression applied to one line at a time (so ^ and $ are the
 // line's ends), case-insensitive unless matchCase. The replacement expands
 // group references of the match as it was found in its line, so look-behind
-// and look-ahead keep their context (see ExpandReplacement).
+// and look-ahead keep their context (see expandReplacement).
 class RegexMatcher : public SearchMatcher
 {
 public:

@@ -9,68 +9,68 @@
 #include <QCompleter>
 #include <QLabel>
 
-TTextReplaceDialog::TTextReplaceDialog(QWidget *mainWindow) : TTextSearchDialog(mainWindow, 210, 30)
+TextReplaceDialog::TextReplaceDialog(QWidget *mainWindow) : TextSearchDialog(mainWindow, 210, 30)
 {
-    setObjectName(QStringLiteral("TTextReplaceDialog"));
+    setObjectName(QStringLiteral("TextReplaceDialog"));
     setWindowTitle(QStringLiteral("Replace text"));
 
     auto *label = new QLabel(QStringLiteral("&Replace with:"), this);
     label->setGeometry(8, 41, 84, 13);
-    cbReplaceText = new QComboBox(this);
-    cbReplaceText->setObjectName(QStringLiteral("cbReplaceText"));
-    cbReplaceText->setEditable(true);
-    cbReplaceText->setInsertPolicy(QComboBox::NoInsert);
-    cbReplaceText->setGeometry(96, 37, 228, 21);
-    cbReplaceText->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    cbReplaceText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    label->setBuddy(cbReplaceText);
-    setTabOrder(cbSearchText, cbReplaceText);
-    setTabOrder(cbReplaceText, cbSearchCaseSensitive);
+    m_replaceText = new QComboBox(this);
+    m_replaceText->setObjectName(QStringLiteral("replaceText"));
+    m_replaceText->setEditable(true);
+    m_replaceText->setInsertPolicy(QComboBox::NoInsert);
+    m_replaceText->setGeometry(96, 37, 228, 21);
+    m_replaceText->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_replaceText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    label->setBuddy(m_replaceText);
+    setTabOrder(m_searchText, m_replaceText);
+    setTabOrder(m_replaceText, m_caseSensitive);
 
     const QString data = ProgramFolder::dataFolder();
-    setEntries(cbSearchText, SearchHistory::Load(data, SearchHistory::fileSearch()));
+    setEntries(m_searchText, SearchHistory::load(data, SearchHistory::fileSearch()));
     placeAtMainWindowCorner();
     // Without the replace dialog's own search history the search dialog's
     // entries stay, and the replacement history is not read either.
     const TextFile::ReadResult searches = TextFile::read(data + SearchHistory::fileReplaceSearch());
     if (!searches.ok)
         return;
-    setEntries(cbSearchText, searches.content.lines);
+    setEntries(m_searchText, searches.content.lines);
     const TextFile::ReadResult replacements = TextFile::read(data + SearchHistory::fileReplaceText());
     if (replacements.ok)
-        setEntries(cbReplaceText, replacements.content.lines);
+        setEntries(m_replaceText, replacements.content.lines);
 }
 
-QString TTextReplaceDialog::ReplaceText() const
+QString TextReplaceDialog::replaceText() const
 {
-    return cbReplaceText->currentText();
+    return m_replaceText->currentText();
 }
-void TTextReplaceDialog::setReplaceText(const QString &text)
+void TextReplaceDialog::setReplaceText(const QString &text)
 {
-    cbReplaceText->setEditText(text);
+    m_replaceText->setEditText(text);
 }
-QString TTextReplaceDialog::ReplaceTextHistory() const
+QString TextReplaceDialog::replaceTextHistory() const
 {
-    return SearchHistory::ToMemory(entries(cbReplaceText));
+    return SearchHistory::toMemory(entries(m_replaceText));
 }
-void TTextReplaceDialog::setReplaceTextHistory(const QString &history)
+void TextReplaceDialog::setReplaceTextHistory(const QString &history)
 {
-    setEntries(cbReplaceText, SearchHistory::FromMemory(history));
+    setEntries(m_replaceText, SearchHistory::fromMemory(history));
 }
-QStringList TTextReplaceDialog::replaceEntries() const
+QStringList TextReplaceDialog::replaceEntries() const
 {
-    return entries(cbReplaceText);
+    return entries(m_replaceText);
 }
-void TTextReplaceDialog::setReplaceEntries(const QStringList &list)
+void TextReplaceDialog::setReplaceEntries(const QStringList &list)
 {
-    setEntries(cbReplaceText, list);
+    setEntries(m_replaceText, list);
 }
 
-void TTextReplaceDialog::closeStep(bool accepted)
+void TextReplaceDialog::closeStep(bool accepted)
 {
-    TTextSearchDialog::closeStep(accepted);
+    TextSearchDialog::closeStep(accepted);
     if (accepted)
-        addConfirmedText(cbReplaceText);
-    saveHistory(SearchHistory::fileReplaceSearch(), entries(cbSearchText));
-    saveHistory(SearchHistory::fileReplaceText(), entries(cbReplaceText));
+        addConfirmedText(m_replaceText);
+    saveHistory(SearchHistory::fileReplaceSearch(), entries(m_searchText));
+    saveHistory(SearchHistory::fileReplaceText(), entries(m_replaceText));
 }

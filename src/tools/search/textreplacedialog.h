@@ -6,16 +6,16 @@
 // remembered entries. Its search list comes from the replace dialog's own
 // history file when there is one, else from the search dialog's; closing it
 // writes the search list to both files and the replacement list to its file.
-class TTextReplaceDialog : public TTextSearchDialog
+class TextReplaceDialog : public TextSearchDialog
 {
     Q_OBJECT
 
 public:
-    explicit TTextReplaceDialog(QWidget *mainWindow);
+    explicit TextReplaceDialog(QWidget *mainWindow);
 
-    QString ReplaceText() const;
+    QString replaceText() const;
     void setReplaceText(const QString &text);
-    QString ReplaceTextHistory() const;
+    QString replaceTextHistory() const;
     void setReplaceTextHistory(const QString &history);
     QStringList replaceEntries() const;
     void setReplaceEntries(const QStringList &entries);
@@ -24,5 +24,5 @@ protected:
     void closeStep(bool accepted) override;
 
 private:
-    QComboBox *cbReplaceText;
+    QComboBox *m_replaceText;
 };

@@ -29,15 +29,15 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const QString &text, int 
 
 } // namespace
 
-TTextSearchDialog::TTextSearchDialog(QWidget *mainWindow) : TTextSearchDialog(mainWindow, 180, 0)
+TextSearchDialog::TextSearchDialog(QWidget *mainWindow) : TextSearchDialog(mainWindow, 180, 0)
 {
-    setEntries(cbSearchText, SearchHistory::Load(ProgramFolder::dataFolder(), SearchHistory::fileSearch()));
+    setEntries(m_searchText, SearchHistory::load(ProgramFolder::dataFolder(), SearchHistory::fileSearch()));
 }
 
-TTextSearchDialog::TTextSearchDialog(QWidget *mainWindow, int clientHeight, int shift)
+TextSearchDialog::TextSearchDialog(QWidget *mainWindow, int clientHeight, int shift)
     : QDialog(mainWindow), m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("TTextSearchDialog"));
+    setObjectName(QStringLiteral("TextSearchDialog"));
     setWindowTitle(QStringLiteral("Search Text"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(332, clientHeight);
@@ -46,60 +46,57 @@ TTextSearchDialog::TTextSearchDialog(QWidget *mainWindow, int clientHeight, int 
 
     auto *label = new QLabel(QStringLiteral("&Search for:"), this);
     label->setGeometry(8, 12, 84, 13);
-    cbSearchText = new QComboBox(this);
-    cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
-    cbSearchText->setEditable(true);
-    cbSearchText->setInsertPolicy(QComboBox::NoInsert);
-    cbSearchText->setGeometry(96, 8, 228, 21);
+    m_searchText = new QComboBox(this);
+    m_searchText->setObjectName(QStringLiteral("searchText"));
+    m_searchText->setEditable(true);
+    m_searchText->setInsertPolicy(QComboBox::NoInsert);
+    m_searchText->setGeometry(96, 8, 228, 21);
     // Typing offers the remembered texts that begin with what was typed.
-    cbSearchText->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    cbSearchText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    label->setBuddy(cbSearchText);
+    m_searchText->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_searchText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    label->setBuddy(m_searchText);
 
     auto *options = new QGroupBox(QStringLiteral("Options"), this);
-    options->setObjectName(QStringLiteral("gbSearchOptions"));
+    options->setObjectName(QStringLiteral("searchOptions"));
     options->setGeometry(8, 40 + shift, 154, 127);
-    cbSearchCaseSensitive =
-        addCheck(options, "cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), 22);
-    cbSearchWholeWords = addCheck(options, "cbSearchWholeWords", QStringLiteral("&Whole words only"), 42);
-    cbSearchFromCursor = addCheck(options, "cbSearchFromCursor", QStringLiteral("Search from &caret"), 62);
-    cbSearchSelectedOnly =
-        addCheck(options, "cbSearchSelectedOnly", QStringLiteral("&Selected text only"), 82);
-    cbRegularExpression =
-        addCheck(options, "cbRegularExpression", QStringLiteral("&Regular expression"), 102);
+    m_caseSensitive = addCheck(options, "caseSensitive", QStringLiteral("C&ase sensitivity"), 22);
+    m_wholeWords = addCheck(options, "wholeWords", QStringLiteral("&Whole words only"), 42);
+    m_fromCursor = addCheck(options, "fromCursor", QStringLiteral("Search from &caret"), 62);
+    m_selectedOnly = addCheck(options, "selectedOnly", QStringLiteral("&Selected text only"), 82);
+    m_regularExpression = addCheck(options, "regularExpression", QStringLiteral("&Regular expression"), 102);
 
-    rgSearchDirection = new QGroupBox(QStringLiteral("Direction"), this);
-    rgSearchDirection->setObjectName(QStringLiteral("rgSearchDirection"));
-    rgSearchDirection->setGeometry(170, 40 + shift, 154, 65);
-    rbForward = new QRadioButton(QStringLiteral("&Forward"), rgSearchDirection);
-    rbForward->setObjectName(QStringLiteral("rbForward"));
-    rbForward->setGeometry(8, 22, 138, 17);
-    rbForward->setChecked(true);
-    rbBackward = new QRadioButton(QStringLiteral("&Backward"), rgSearchDirection);
-    rbBackward->setObjectName(QStringLiteral("rbBackward"));
-    rbBackward->setGeometry(8, 42, 138, 17);
+    m_direction = new QGroupBox(QStringLiteral("Direction"), this);
+    m_direction->setObjectName(QStringLiteral("searchDirection"));
+    m_direction->setGeometry(170, 40 + shift, 154, 65);
+    m_forward = new QRadioButton(QStringLiteral("&Forward"), m_direction);
+    m_forward->setObjectName(QStringLiteral("forward"));
+    m_forward->setGeometry(8, 22, 138, 17);
+    m_forward->setChecked(true);
+    m_backward = new QRadioButton(QStringLiteral("&Backward"), m_direction);
+    m_backward->setObjectName(QStringLiteral("backward"));
+    m_backward->setGeometry(8, 42, 138, 17);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(170, 144 + shift, 75, 23);
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(249, 144 + shift, 75, 23);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setGeometry(170, 144 + shift, 75, 23);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setGeometry(249, 144 + shift, 75, 23);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
 
     placeAtMainWindowCorner();
 }
 
-void TTextSearchDialog::placeAtMainWindowCorner()
+void TextSearchDialog::placeAtMainWindowCorner()
 {
     if (!m_mainWindow)
         return;
-    move(SearchDialogPosition(m_mainWindow->frameGeometry(), frameGeometry().size()));
+    move(searchDialogPosition(m_mainWindow->frameGeometry(), frameGeometry().size()));
 }
 
-void TTextSearchDialog::showEvent(QShowEvent *event)
+void TextSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The frame is known only once shown; place again with the outer size.
@@ -107,11 +104,11 @@ void TTextSearchDialog::showEvent(QShowEvent *event)
         m_placed = true;
         placeAtMainWindowCorner();
     }
-    cbSearchText->lineEdit()->selectAll();
-    cbSearchText->setFocus();
+    m_searchText->lineEdit()->selectAll();
+    m_searchText->setFocus();
 }
 
-QStringList TTextSearchDialog::entries(const QComboBox *combo)
+QStringList TextSearchDialog::entries(const QComboBox *combo)
 {
     QStringList list;
     for (int i = 0; i < combo->count(); ++i)
@@ -119,7 +116,7 @@ QStringList TTextSearchDialog::entries(const QComboBox *combo)
     return list;
 }
 
-void TTextSearchDialog::setEntries(QComboBox *combo, const QStringList &entries)
+void TextSearchDialog::setEntries(QComboBox *combo, const QStringList &entries)
 {
     const QString text = combo->currentText(); // replacing the entries keeps the text
     combo->clear();
@@ -130,89 +127,89 @@ void TTextSearchDialog::setEntries(QComboBox *combo, const QStringList &entries)
     combo->setEditText(text);
 }
 
-void TTextSearchDialog::addConfirmedText(QComboBox *combo)
+void TextSearchDialog::addConfirmedText(QComboBox *combo)
 {
     const QString text = combo->currentText();
     if (text.isEmpty())
         return;
-    setEntries(combo, SearchHistory::Add(entries(combo), text));
+    setEntries(combo, SearchHistory::add(entries(combo), text));
 }
 
-QString TTextSearchDialog::SearchText() const
+QString TextSearchDialog::searchText() const
 {
-    return cbSearchText->currentText();
+    return m_searchText->currentText();
 }
-void TTextSearchDialog::setSearchText(const QString &text)
+void TextSearchDialog::setSearchText(const QString &text)
 {
-    cbSearchText->setEditText(text);
+    m_searchText->setEditText(text);
 }
-QString TTextSearchDialog::SearchTextHistory() const
+QString TextSearchDialog::searchTextHistory() const
 {
-    return SearchHistory::ToMemory(entries(cbSearchText));
+    return SearchHistory::toMemory(entries(m_searchText));
 }
-void TTextSearchDialog::setSearchTextHistory(const QString &history)
+void TextSearchDialog::setSearchTextHistory(const QString &history)
 {
-    setEntries(cbSearchText, SearchHistory::FromMemory(history));
+    setEntries(m_searchText, SearchHistory::fromMemory(history));
 }
-QStringList TTextSearchDialog::searchEntries() const
+QStringList TextSearchDialog::searchEntries() const
 {
-    return entries(cbSearchText);
+    return entries(m_searchText);
 }
-void TTextSearchDialog::setSearchEntries(const QStringList &list)
+void TextSearchDialog::setSearchEntries(const QStringList &list)
 {
-    setEntries(cbSearchText, list);
-}
-
-bool TTextSearchDialog::SearchBackwards() const
-{
-    return rbBackward->isChecked();
-}
-void TTextSearchDialog::setSearchBackwards(bool on)
-{
-    (on ? rbBackward : rbForward)->setChecked(true);
-}
-bool TTextSearchDialog::SearchCaseSensitive() const
-{
-    return cbSearchCaseSensitive->isChecked();
-}
-void TTextSearchDialog::setSearchCaseSensitive(bool on)
-{
-    cbSearchCaseSensitive->setChecked(on);
-}
-bool TTextSearchDialog::SearchWholeWords() const
-{
-    return cbSearchWholeWords->isChecked();
-}
-void TTextSearchDialog::setSearchWholeWords(bool on)
-{
-    cbSearchWholeWords->setChecked(on);
-}
-bool TTextSearchDialog::SearchFromCursor() const
-{
-    return cbSearchFromCursor->isChecked();
-}
-void TTextSearchDialog::setSearchFromCursor(bool on)
-{
-    cbSearchFromCursor->setChecked(on);
-}
-bool TTextSearchDialog::SearchInSelectionOnly() const
-{
-    return cbSearchSelectedOnly->isChecked();
-}
-void TTextSearchDialog::setSearchInSelectionOnly(bool on)
-{
-    cbSearchSelectedOnly->setChecked(on);
-}
-bool TTextSearchDialog::SearchRegularExpression() const
-{
-    return cbRegularExpression->isChecked();
-}
-void TTextSearchDialog::setSearchRegularExpression(bool on)
-{
-    cbRegularExpression->setChecked(on);
+    setEntries(m_searchText, list);
 }
 
-void TTextSearchDialog::done(int result)
+bool TextSearchDialog::searchBackwards() const
+{
+    return m_backward->isChecked();
+}
+void TextSearchDialog::setSearchBackwards(bool on)
+{
+    (on ? m_backward : m_forward)->setChecked(true);
+}
+bool TextSearchDialog::searchCaseSensitive() const
+{
+    return m_caseSensitive->isChecked();
+}
+void TextSearchDialog::setSearchCaseSensitive(bool on)
+{
+    m_caseSensitive->setChecked(on);
+}
+bool TextSearchDialog::searchWholeWords() const
+{
+    return m_wholeWords->isChecked();
+}
+void TextSearchDialog::setSearchWholeWords(bool on)
+{
+    m_wholeWords->setChecked(on);
+}
+bool TextSearchDialog::searchFromCursor() const
+{
+    return m_fromCursor->isChecked();
+}
+void TextSearchDialog::setSearchFromCursor(bool on)
+{
+    m_fromCursor->setChecked(on);
+}
+bool TextSearchDialog::searchInSelectionOnly() const
+{
+    return m_selectedOnly->isChecked();
+}
+void TextSearchDialog::setSearchInSelectionOnly(bool on)
+{
+    m_selectedOnly->setChecked(on);
+}
+bool TextSearchDialog::searchRegularExpression() const
+{
+    return m_regularExpression->isChecked();
+}
+void TextSearchDialog::setSearchRegularExpression(bool on)
+{
+    m_regularExpression->setChecked(on);
+}
+
+void TextSearchDialog::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
@@ -221,17 +218,17 @@ void TTextSearchDialog::done(int result)
     QDialog::done(result);
 }
 
-void TTextSearchDialog::closeStep(bool accepted)
+void TextSearchDialog::closeStep(bool accepted)
 {
     if (accepted)
-        addConfirmedText(cbSearchText);
-    saveHistory(SearchHistory::fileSearch(), entries(cbSearchText));
+        addConfirmedText(m_searchText);
+    saveHistory(SearchHistory::fileSearch(), entries(m_searchText));
 }
 
-void TTextSearchDialog::saveHistory(const QString &fileName, const QStringList &list)
+void TextSearchDialog::saveHistory(const QString &fileName, const QStringList &list)
 {
     QString error;
-    if (SearchHistory::Save(ProgramFolder::dataFolder(), fileName, list, &error) || g_historyFailureShown)
+    if (SearchHistory::save(ProgramFolder::dataFolder(), fileName, list, &error) || g_historyFailureShown)
         return;
     g_historyFailureShown = true;
     QMessageBox::warning(this, QStringLiteral("Tervan Dravik Dev Tools"),
@@ -241,7 +238,7 @@ void TTextSearchDialog::saveHistory(const QString &fileName, const QStringList &
                              .arg(QDir::toNativeSeparators(ProgramFolder::dataFolder()), error));
 }
 
-void TTextSearchDialog::resetHistoryFailureNotice()
+void TextSearchDialog::resetHistoryFailureNotice()
 {
     g_historyFailureShown = false;
 }

@@ -15,34 +15,34 @@ class QRadioButton;
 // of its parent window and fills its list from the search history file.
 // However it closes, the confirmed text (on OK) becomes the list's first entry
 // and the list is written back to the history file.
-class TTextSearchDialog : public QDialog
+class TextSearchDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TTextSearchDialog(QWidget *mainWindow);
+    explicit TextSearchDialog(QWidget *mainWindow);
 
-    QString SearchText() const;
+    QString searchText() const;
     void setSearchText(const QString &text);
     // The first 10 entries joined by CR LF; setting replaces all entries by the
     // lines of the value.
-    QString SearchTextHistory() const;
+    QString searchTextHistory() const;
     void setSearchTextHistory(const QString &history);
     // All entries of the list.
     QStringList searchEntries() const;
     void setSearchEntries(const QStringList &entries);
 
-    bool SearchBackwards() const;
+    bool searchBackwards() const;
     void setSearchBackwards(bool on);
-    bool SearchCaseSensitive() const;
+    bool searchCaseSensitive() const;
     void setSearchCaseSensitive(bool on);
-    bool SearchWholeWords() const;
+    bool searchWholeWords() const;
     void setSearchWholeWords(bool on);
-    bool SearchFromCursor() const;
+    bool searchFromCursor() const;
     void setSearchFromCursor(bool on);
-    bool SearchInSelectionOnly() const;
+    bool searchInSelectionOnly() const;
     void setSearchInSelectionOnly(bool on);
-    bool SearchRegularExpression() const;
+    bool searchRegularExpression() const;
     void setSearchRegularExpression(bool on);
 
     void done(int result) override;
@@ -54,7 +54,7 @@ public:
 protected:
     // For the replace dialog: the client height and how far everything below
     // the search list moves down.
-    TTextSearchDialog(QWidget *mainWindow, int clientHeight, int shift);
+    TextSearchDialog(QWidget *mainWindow, int clientHeight, int shift);
     void placeAtMainWindowCorner();
     void showEvent(QShowEvent *event) override;
     // Writes one history file; a failure is told to the user once per run.
@@ -65,17 +65,17 @@ protected:
     virtual void closeStep(bool accepted);
 
     QWidget *m_mainWindow;
-    QComboBox *cbSearchText;
-    QCheckBox *cbSearchCaseSensitive;
-    QCheckBox *cbSearchWholeWords;
-    QCheckBox *cbSearchFromCursor;
-    QCheckBox *cbSearchSelectedOnly;
-    QCheckBox *cbRegularExpression;
-    QGroupBox *rgSearchDirection;
-    QRadioButton *rbForward;
-    QRadioButton *rbBackward;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
+    QComboBox *m_searchText;
+    QCheckBox *m_caseSensitive;
+    QCheckBox *m_wholeWords;
+    QCheckBox *m_fromCursor;
+    QCheckBox *m_selectedOnly;
+    QCheckBox *m_regularExpression;
+    QGroupBox *m_direction;
+    QRadioButton *m_forward;
+    QRadioButton *m_backward;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 
 private:
     bool m_closed = false;

@@ -1,6 +1,6 @@
 #include "wordbreak.h"
 
-bool IsWordBreakChar(QChar c)
+bool isWordBreakChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= 47 || (u >= 58 && u <= 64) || (u >= 91 && u <= 94) || u == 96 || (u >= 123 && u <= 126) ||

@@ -6,4 +6,4 @@
 // control characters, blank and ASCII punctuation except the underscore, and
 // the section sign, degree sign and acute accent. Letters and digits of any
 // script, and the underscore, are word characters.
-bool IsWordBreakChar(QChar c);
+bool isWordBreakChar(QChar c);

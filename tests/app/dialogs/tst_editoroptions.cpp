@@ -448,7 +448,7 @@ void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
         clickCheck(child<QAbstractButton>(dialog, "AutoIndentCheck"));
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
     QCOMPARE(title, QStringLiteral("Editor Options"));
     QCOMPARE(opt.tabWidth, 6);
     QCOMPARE(opt.autoIndent, !before.autoIndent);
@@ -485,7 +485,7 @@ void TestEditorOptions::cancelLeavesOptionsUntouched()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "CancelButton");
     });
-    QVERIFY(!TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(!EditorOptionsDialog::execute(opt, nullptr));
     QVERIFY(opt == before);
     QCOMPARE(pages, (QStringList{QStringLiteral("Display"), QStringLiteral("Options"),
                                  QStringLiteral("Keystrokes")}));
@@ -497,7 +497,7 @@ void TestEditorOptions::cancelLeavesOptionsUntouched()
         child<QSpinBox>(dialog, "TabWidthSpin")->setValue(9);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QVERIFY(!TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(!EditorOptionsDialog::execute(opt, nullptr));
     QVERIFY(opt == before);
 }
 
@@ -516,7 +516,7 @@ void TestEditorOptions::reassignedKeystrokeRunsOnTheEditor()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
     QVERIFY2(usage.contains(QStringLiteral("not assigned")), qPrintable(usage));
     const int upper = indexOf(opt, QsciCommand::SelectionUpperCase);
     QCOMPARE(opt.keystrokes[upper].key, kCtrlJ);
@@ -566,7 +566,7 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
     QVERIFY2(usage.contains(QStringLiteral("Convert selection to lower case")), qPrintable(usage));
     QVERIFY2(warning.contains(QStringLiteral("already assigned to \"Convert selection to lower case\"")),
              qPrintable(warning));
@@ -601,7 +601,7 @@ void TestEditorOptions::alternateKeyAssignAndClear()
         QCOMPARE(table->item(table->currentRow(), 1)->text(), QString());
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(TEditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
     QVERIFY(key != 0);
     QCOMPARE(opt.keystrokes[upper].key, 0);
     QCOMPARE(opt.keystrokes[upper].alternateKey, kCtrlJ);

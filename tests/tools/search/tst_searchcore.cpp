@@ -84,7 +84,7 @@ private Q_SLOTS:
         for (int u = 0; u < 0x3000; ++u) {
             const bool expected = u <= 47 || (u >= 58 && u <= 64) || (u >= 91 && u <= 94) || u == 96 ||
                                   (u >= 123 && u <= 126) || u == 167 || u == 176 || u == 180;
-            QVERIFY2(IsWordBreakChar(QChar(u)) == expected, qPrintable(QString::number(u)));
+            QVERIFY2(isWordBreakChar(QChar(u)) == expected, qPrintable(QString::number(u)));
         }
     }
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QRegularExpressionMatch m = QRegularExpression(pattern).match(subject);
         QVERIFY(m.hasMatch());
-        QCOMPARE(ExpandReplacement(m, replacement), expected);
+        QCOMPARE(expandReplacement(m, replacement), expected);
     }
 
     void find_data()
@@ -479,9 +479,9 @@ private Q_SLOTS:
         QCOMPARE(selectionOf(doc), (Sel{2, 1, 2, 1}));
     }
 
-    void searchDialogPosition()
+    void searchDialogPlacement()
     {
-        QCOMPARE(SearchDialogPosition(QRect(100, 50, 1000, 700), QSize(340, 200)),
+        QCOMPARE(::searchDialogPosition(QRect(100, 50, 1000, 700), QSize(340, 200)),
                  QPoint(100 + 1000 - 340 - 32, 50 + 700 - 200 - 48));
     }
 
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QFETCH(int, y1);
         QFETCH(int, y2);
         QFETCH(QPoint, pos);
-        QCOMPARE(ConfirmDialogPosition(area, x, y1, y2, QSize(330, 120)), pos);
+        QCOMPARE(confirmDialogPosition(area, x, y1, y2, QSize(330, 120)), pos);
     }
 
     void historyRules_data()
@@ -545,7 +545,7 @@ private Q_SLOTS:
         QFETCH(QStringList, file);
         QFETCH(QString, confirmed);
         QFETCH(QStringList, list);
-        QCOMPARE(SearchHistory::Add(SearchHistory::Combine(memory, file), confirmed), list);
+        QCOMPARE(SearchHistory::add(SearchHistory::combine(memory, file), confirmed), list);
     }
 
     void memoryHistoryKeepsTen()
@@ -553,11 +553,11 @@ private Q_SLOTS:
         QStringList twelve;
         for (int i = 0; i < 12; ++i)
             twelve << QString::number(i);
-        const QString mem = SearchHistory::ToMemory(twelve);
+        const QString mem = SearchHistory::toMemory(twelve);
         QCOMPARE(mem, twelve.mid(0, 10).join("\r\n"));
-        QCOMPARE(SearchHistory::FromMemory(mem), twelve.mid(0, 10));
-        QCOMPARE(SearchHistory::ToMemory({}), QString());
-        QCOMPARE(SearchHistory::FromMemory({}), QStringList());
+        QCOMPARE(SearchHistory::fromMemory(mem), twelve.mid(0, 10));
+        QCOMPARE(SearchHistory::toMemory({}), QString());
+        QCOMPARE(SearchHistory::fromMemory({}), QStringList());
     }
 
     // Texts survive from run to run: a run's confirmed texts come first, the
@@ -566,18 +566,18 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString data = dir.path() + "/data/";
-        QVERIFY(SearchHistory::Load(data, SearchHistory::fileSearch()).isEmpty());
+        QVERIFY(SearchHistory::load(data, SearchHistory::fileSearch()).isEmpty());
         // run 1: two searches
-        QStringList list = SearchHistory::Combine({}, SearchHistory::Load(data, "search.history"));
-        list = SearchHistory::Add(list, "one");
-        QVERIFY(SearchHistory::Save(data, "search.history", list, nullptr)); // creates data/
-        QString memory = SearchHistory::ToMemory(list);
-        list = SearchHistory::Combine(SearchHistory::FromMemory(memory),
-                                      SearchHistory::Load(data, "search.history"));
-        list = SearchHistory::Add(list, "two");
-        QVERIFY(SearchHistory::Save(data, "search.history", list, nullptr));
+        QStringList list = SearchHistory::combine({}, SearchHistory::load(data, "search.history"));
+        list = SearchHistory::add(list, "one");
+        QVERIFY(SearchHistory::save(data, "search.history", list, nullptr)); // creates data/
+        QString memory = SearchHistory::toMemory(list);
+        list = SearchHistory::combine(SearchHistory::fromMemory(memory),
+                                      SearchHistory::load(data, "search.history"));
+        list = SearchHistory::add(list, "two");
+        QVERIFY(SearchHistory::save(data, "search.history", list, nullptr));
         // run 2 starts with an empty memory
-        list = SearchHistory::Combine({}, SearchHistory::Load(data, "search.history"));
+        list = SearchHistory::combine({}, SearchHistory::load(data, "search.history"));
         QCOMPARE(list, (QStringList{"two", "one"}));
         QFile f(data + "search.history");
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QString error;
-        QVERIFY(!SearchHistory::Save(dir.path() + "/data/", "search.history", {"a"}, &error));
+        QVERIFY(!SearchHistory::save(dir.path() + "/data/", "search.history", {"a"}, &error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -39,15 +39,15 @@ Q_CONSTRUCTOR_FUNCTION(keepSettingsAway)
 // of each check box to switch on; the others are switched off, except those
 // listed in keep.
 ModalScript::Step fill(const QString &search, const QStringList &checks = {}, const QString &replace = {},
-                       bool backwards = false, const QString &button = QStringLiteral("btnOK"))
+                       bool backwards = false, const QString &button = QStringLiteral("okButton"))
 {
     return [=](QWidget *w) {
-        w->findChild<QComboBox *>("cbSearchText")->setEditText(search);
-        if (auto *r = w->findChild<QComboBox *>("cbReplaceText"))
+        w->findChild<QComboBox *>("searchText")->setEditText(search);
+        if (auto *r = w->findChild<QComboBox *>("replaceText"))
             r->setEditText(replace);
         for (QCheckBox *box : w->findChildren<QCheckBox *>())
             box->setChecked(checks.contains(box->objectName()));
-        w->findChild<QRadioButton *>(backwards ? "rbBackward" : "rbForward")->setChecked(true);
+        w->findChild<QRadioButton *>(backwards ? "backward" : "forward")->setChecked(true);
         w->findChild<QAbstractButton *>(button)->click();
     };
 }
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void init()
     {
         CodePage::setCurrent(QStringLiteral("windows-1252"));
-        TTextSearchDialog::resetHistoryFailureNotice();
+        TextSearchDialog::resetHistoryFailureNotice();
         m_dir = std::make_unique<QTemporaryDir>();
         ProgramFolder::setPath(m_dir->path());
         m_main = std::make_unique<QMainWindow>();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         select(1, 2, 1, 6);
         ModalScript script;
         script.then(ModalScript::ok());
-        m_search->RunSearch(false, backwards);
+        m_search->runSearch(false, backwards);
         QCOMPARE(script.log, QStringList{kFinished});
         QCOMPARE(script.titles, QStringList{"Tervan Dravik Dev Tools"});
         // collapsed at the end of the selection forwards, at its start backwards
@@ -166,18 +166,18 @@ private Q_SLOTS:
         m_editor->setCursorPosition(1, 2);
         ModalScript script;
         script.then(fill("br")).then(ModalScript::ok());
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(selection(), (QList<int>{0, 2, 0, 4}));
         QVERIFY(m_search->searchFromCaret());
-        m_search->RunSearch(false, false);
+        m_search->runSearch(false, false);
         QCOMPARE(selection(), (QList<int>{0, 9, 0, 11}));
-        m_search->RunSearch(false, false);
-        QCOMPARE(script.log, (QStringList{"TTextSearchDialog", kFinished}));
+        m_search->runSearch(false, false);
+        QCOMPARE(script.log, (QStringList{"TextSearchDialog", kFinished}));
         QCOMPARE(selection(), (QList<int>{0, 11, 0, 11}));
         // Find previous from there: the nearest one ending at or before the caret
-        m_search->RunSearch(false, true);
+        m_search->runSearch(false, true);
         QCOMPARE(selection(), (QList<int>{0, 11, 0, 9}));
-        m_search->RunSearch(false, true);
+        m_search->runSearch(false, true);
         QCOMPARE(selection(), (QList<int>{0, 4, 0, 2}));
     }
 
@@ -186,17 +186,17 @@ private Q_SLOTS:
         setLines({"x br", "br y", "z"});
         ModalScript script;
         script.then(fill("br", {}, {}, true));
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(selection(), (QList<int>{1, 2, 1, 0}));
-        QVERIFY(m_search->settings().Backwards);
+        QVERIFY(m_search->settings().backwards);
     }
 
     void wholeWords()
     {
         setLines({"<br1> x", "<br>"});
         ModalScript script;
-        script.then(fill("br", {"cbSearchWholeWords"}));
-        m_search->OpenSearchDialog(false);
+        script.then(fill("br", {"wholeWords"}));
+        m_search->openSearchDialog(false);
         QCOMPARE(selection(), (QList<int>{1, 1, 1, 3}));
     }
 
@@ -205,19 +205,19 @@ private Q_SLOTS:
         setLines({"a1 b22 c333"});
         ModalScript script;
         bool regexWasOn = true;
-        script.then(fill("[0-9]+", {"cbRegularExpression", "cbSearchCaseSensitive"})).then([&](QWidget *w) {
-            regexWasOn = w->findChild<QCheckBox *>("cbRegularExpression")->isChecked();
-            QVERIFY(w->findChild<QCheckBox *>("cbSearchCaseSensitive")->isChecked());
-            QCOMPARE(w->findChild<QComboBox *>("cbSearchText")->currentText(), QString("[0-9]+"));
-            ModalScript::click("btnCancel")(w);
+        script.then(fill("[0-9]+", {"regularExpression", "caseSensitive"})).then([&](QWidget *w) {
+            regexWasOn = w->findChild<QCheckBox *>("regularExpression")->isChecked();
+            QVERIFY(w->findChild<QCheckBox *>("caseSensitive")->isChecked());
+            QCOMPARE(w->findChild<QComboBox *>("searchText")->currentText(), QString("[0-9]+"));
+            ModalScript::click("cancelButton")(w);
         });
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(selection(), (QList<int>{0, 1, 0, 2}));
-        m_search->OpenSearchDialog(false); // cancelled: settings kept, no search
+        m_search->openSearchDialog(false); // cancelled: settings kept, no search
         QVERIFY(!regexWasOn);
-        QVERIFY(m_search->settings().RegularExpression);
+        QVERIFY(m_search->settings().regularExpression);
         QCOMPARE(selection(), (QList<int>{0, 1, 0, 2}));
-        m_search->RunSearch(false, false); // still a regular expression
+        m_search->runSearch(false, false); // still a regular expression
         QCOMPARE(selection(), (QList<int>{0, 4, 0, 6}));
     }
 
@@ -225,8 +225,8 @@ private Q_SLOTS:
     {
         setLines({"abc"});
         ModalScript script;
-        script.then(fill("a(b", {"cbRegularExpression"})).then(ModalScript::ok());
-        m_search->OpenSearchDialog(false);
+        script.then(fill("a(b", {"regularExpression"})).then(ModalScript::ok());
+        m_search->openSearchDialog(false);
         QCOMPARE(script.log.size(), 2);
         QVERIFY(script.log[1].startsWith("msg:The regular expression \"a(b\" is not valid"));
     }
@@ -235,12 +235,12 @@ private Q_SLOTS:
     {
         writeFile(data() + "search.history", "old\r\n");
         setLines({"abc"});
-        m_search->settings().SearchText = "keep";
+        m_search->settings().searchText = "keep";
         ModalScript script;
-        script.then(fill("new", {}, {}, false, "btnCancel"));
-        m_search->OpenSearchDialog(false);
-        QCOMPARE(script.log, QStringList{"TTextSearchDialog"});
-        QCOMPARE(m_search->settings().SearchText, QString("keep"));
+        script.then(fill("new", {}, {}, false, "cancelButton"));
+        m_search->openSearchDialog(false);
+        QCOMPARE(script.log, QStringList{"TextSearchDialog"});
+        QCOMPARE(m_search->settings().searchText, QString("keep"));
         QVERIFY(!m_search->searchFromCaret());
         QCOMPARE(fileBytes(data() + "search.history"), QByteArray("old\r\n"));
         QCOMPARE(selection(), (QList<int>{0, 0, 0, 0}));
@@ -253,15 +253,15 @@ private Q_SLOTS:
         QStringList shown;
         ModalScript script;
         script.then([&](QWidget *w) {
-            auto *combo = w->findChild<QComboBox *>("cbSearchText");
+            auto *combo = w->findChild<QComboBox *>("searchText");
             for (int i = 0; i < combo->count(); ++i)
                 shown << combo->itemText(i);
             fill("<br>")(w);
         });
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(shown, (QStringList{"a", "<BR>", "c"}));
         QCOMPARE(fileBytes(data() + "search.history"), QByteArray("<br>\r\na\r\nc\r\n"));
-        QCOMPARE(m_search->settings().SearchTextHistory, QString("<br>\r\na\r\nc"));
+        QCOMPARE(m_search->settings().searchTextHistory, QString("<br>\r\na\r\nc"));
     }
 
     // Texts of this run come first, remembered ones from the file follow, and
@@ -278,22 +278,22 @@ private Q_SLOTS:
         script.then(fill("one"))
             .then(ModalScript::ok())
             .then([&](QWidget *w) {
-                auto *combo = w->findChild<QComboBox *>("cbSearchText");
+                auto *combo = w->findChild<QComboBox *>("searchText");
                 for (int i = 0; i < combo->count(); ++i)
                     shown << combo->itemText(i);
                 QCOMPARE(combo->currentText(), QString("one"));
                 fill("OLD3")(w);
             })
             .then(ModalScript::ok());
-        m_search->OpenSearchDialog(false);
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(shown.size(), 13);
         QCOMPARE(shown.mid(0, 3), (QStringList{"one", "old0", "old1"}));
         const QList<QByteArray> written = fileBytes(data() + "search.history").split('\n');
         QCOMPARE(written.size(), 14); // 13 entries and the empty rest after the last CR LF
         QCOMPARE(written.mid(0, 3), (QList<QByteArray>{"OLD3\r", "one\r", "old0\r"}));
         QVERIFY(!written.contains("old3\r"));
-        QCOMPARE(SearchHistory::FromMemory(m_search->settings().SearchTextHistory).size(), 10);
+        QCOMPARE(SearchHistory::fromMemory(m_search->settings().searchTextHistory).size(), 10);
     }
 
     void missingDataFolderIsCreated()
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(!QDir(data()).exists());
         ModalScript script;
         script.then(fill("x"));
-        m_search->OpenSearchDialog(false);
+        m_search->openSearchDialog(false);
         QCOMPARE(fileBytes(data() + "search.history"), QByteArray("x\r\n"));
     }
 
@@ -314,15 +314,15 @@ private Q_SLOTS:
         script.then(fill("y"))
             .then(ModalScript::ok())
             .then(fill("x", {}, "z"))
-            .then(ModalScript::click("btnCancel"));
-        m_search->OpenSearchDialog(false);
+            .then(ModalScript::click("cancelButton"));
+        m_search->openSearchDialog(false);
         QVERIFY2(script.log.size() == 2, qPrintable(script.log.join(" | ")));
         QVERIFY(script.log[1].startsWith("msg:The search history could not be saved"));
         QCOMPARE(selection(), (QList<int>{0, 2, 0, 3})); // the search still ran
-        m_search->OpenSearchDialog(true);                // three failed writes, no further message
+        m_search->openSearchDialog(true);                // three failed writes, no further message
         QCOMPARE(script.log.size(), 4);
-        QCOMPARE(script.log[2], QString("TTextReplaceDialog"));
-        QCOMPARE(script.log[3], QString("TConfirmReplaceDialog"));
+        QCOMPARE(script.log[2], QString("TextReplaceDialog"));
+        QCOMPARE(script.log[3], QString("ConfirmReplaceDialog"));
     }
 
     void replaceDialogHistoryFiles()
@@ -334,8 +334,8 @@ private Q_SLOTS:
         ModalScript script;
         script
             .then([&](QWidget *w) {
-                auto *s = w->findChild<QComboBox *>("cbSearchText");
-                auto *r = w->findChild<QComboBox *>("cbReplaceText");
+                auto *s = w->findChild<QComboBox *>("searchText");
+                auto *r = w->findChild<QComboBox *>("replaceText");
                 for (int i = 0; i < s->count(); ++i)
                     searches << s->itemText(i);
                 for (int i = 0; i < r->count(); ++i)
@@ -343,15 +343,15 @@ private Q_SLOTS:
                 fill("q", {}, "w")(w);
             })
             .then(ModalScript::ok());
-        m_search->OpenSearchDialog(true);
+        m_search->openSearchDialog(true);
         // without rsearch.history: the search dialog's entries, no replacements
         QCOMPARE(searches, QStringList{"s1"});
         QCOMPARE(replacements, QStringList{});
         QCOMPARE(fileBytes(data() + "search.history"), QByteArray("q\r\ns1\r\n"));
         QCOMPARE(fileBytes(data() + "rsearch.history"), QByteArray("q\r\ns1\r\n"));
         QCOMPARE(fileBytes(data() + "rtext.history"), QByteArray("w\r\n"));
-        QCOMPARE(m_search->settings().ReplaceText, QString("w"));
-        QCOMPARE(script.log, (QStringList{"TTextReplaceDialog", kFinished}));
+        QCOMPARE(m_search->settings().replaceText, QString("w"));
+        QCOMPARE(script.log, (QStringList{"TextReplaceDialog", kFinished}));
 
         // with rsearch.history the replace dialog reads its own files
         writeFile(data() + "rsearch.history", "r1\r\nr2\r\n");
@@ -360,15 +360,15 @@ private Q_SLOTS:
         searches.clear();
         replacements.clear();
         script.then([&](QWidget *w) {
-            auto *s = w->findChild<QComboBox *>("cbSearchText");
-            auto *r = w->findChild<QComboBox *>("cbReplaceText");
+            auto *s = w->findChild<QComboBox *>("searchText");
+            auto *r = w->findChild<QComboBox *>("replaceText");
             for (int i = 0; i < s->count(); ++i)
                 searches << s->itemText(i);
             for (int i = 0; i < r->count(); ++i)
                 replacements << r->itemText(i);
-            ModalScript::click("btnCancel")(w);
+            ModalScript::click("cancelButton")(w);
         });
-        m_search->OpenSearchDialog(true);
+        m_search->openSearchDialog(true);
         QCOMPARE(searches, (QStringList{"r1", "r2"}));
         QCOMPARE(replacements, QStringList{"t1"});
     }
@@ -381,19 +381,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<int>("undos"); // undo steps that bring the text back
         const QStringList text{"a b a", "b a"};
-        const QString c = "TConfirmReplaceDialog";
+        const QString c = "ConfirmReplaceDialog";
         QTest::newRow("replace text equal asks nothing")
-            << "a" << QStringList{} << text << QStringList{"TTextReplaceDialog"} << 0;
-        QTest::newRow("no to every occurrence") << "X" << QStringList{"btnSkip", "btnSkip", "btnSkip"} << text
-                                                << QStringList{"TTextReplaceDialog", c, c, c} << 0;
+            << "a" << QStringList{} << text << QStringList{"TextReplaceDialog"} << 0;
+        QTest::newRow("no to every occurrence")
+            << "X" << QStringList{"skipButton", "skipButton", "skipButton"} << text
+            << QStringList{"TextReplaceDialog", c, c, c} << 0;
         QTest::newRow("cancel at the first")
-            << "X" << QStringList{"btnCancel"} << text << QStringList{"TTextReplaceDialog", c} << 0;
+            << "X" << QStringList{"cancelButton"} << text << QStringList{"TextReplaceDialog", c} << 0;
         QTest::newRow("yes each, one undo step each")
-            << "X" << QStringList{"btnReplace", "btnSkip", "btnReplace"} << QStringList{"X b a", "b X"}
-            << QStringList{"TTextReplaceDialog", c, c, c} << 2;
+            << "X" << QStringList{"replaceButton", "skipButton", "replaceButton"}
+            << QStringList{"X b a", "b X"} << QStringList{"TextReplaceDialog", c, c, c} << 2;
         QTest::newRow("yes to all is one undo step")
-            << "X" << QStringList{"btnReplace", "btnReplaceAll"} << QStringList{"X b X", "b X"}
-            << QStringList{"TTextReplaceDialog", c, c} << 2;
+            << "X" << QStringList{"replaceButton", "replaceAllButton"} << QStringList{"X b X", "b X"}
+            << QStringList{"TextReplaceDialog", c, c} << 2;
     }
     void replaceAnswers()
     {
@@ -409,10 +410,10 @@ private Q_SLOTS:
         script.then(fill("a", {}, replacement));
         for (const QString &b : buttons)
             script.then([&labels, b](QWidget *w) {
-                labels << w->findChild<QLabel *>("lblConfirmation")->text();
+                labels << w->findChild<QLabel *>("confirmationLabel")->text();
                 ModalScript::click(b)(w);
             });
-        m_search->OpenSearchDialog(true);
+        m_search->openSearchDialog(true);
         QCOMPARE(script.log, log);
         QCOMPARE(lines(), result);
         for (const QString &l : labels)
@@ -423,7 +424,7 @@ private Q_SLOTS:
         }
         QCOMPARE(lines(), text);
         QVERIFY(!m_editor->isUndoAvailable());
-        QVERIFY(m_main->findChildren<TConfirmReplaceDialog *>().isEmpty()); // destroyed after the run
+        QVERIFY(m_main->findChildren<ConfirmReplaceDialog *>().isEmpty()); // destroyed after the run
     }
 
     // Above the line in the lower third of the main window's client area,
@@ -445,11 +446,11 @@ private Q_SLOTS:
                 const int y =
                     int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
                 lineTops << m_editor->viewport()->mapToGlobal(QPoint(0, y));
-                ModalScript::click("btnSkip")(w);
+                ModalScript::click("skipButton")(w);
             };
         };
         script.then(fill("find", {}, "X")).then(answer(3)).then(answer(150));
-        m_search->OpenSearchDialog(true);
+        m_search->openSearchDialog(true);
         QCOMPARE(script.geometries.size(), 3);
         const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
         const QRect area(m_main->mapToGlobal(QPoint(0, 0)), m_main->size());
@@ -470,11 +471,11 @@ private Q_SLOTS:
 
     void confirmationLowerThird()
     {
-        TConfirmReplaceDialog dlg;
+        ConfirmReplaceDialog dlg;
         const QRect area(0, 0, 900, 600);
-        dlg.PrepareShow(area, 100, 500, 516, "x");
+        dlg.prepareShow(area, 100, 500, 516, "x");
         QCOMPARE(dlg.frameGeometry().bottom() + 1, 500 - 4);
-        dlg.PrepareShow(area, 800, 100, 116, "x");
+        dlg.prepareShow(area, 800, 100, 116, "x");
         QCOMPARE(dlg.frameGeometry().top(), 116 + 4);
         QCOMPARE(dlg.frameGeometry().right() + 1, 900);
     }
@@ -494,12 +495,12 @@ private Q_SLOTS:
         script.then([&](QWidget *w) {
             client = w->size();
             caption = w->windowTitle();
-            ModalScript::click("btnCancel")(w);
+            ModalScript::click("cancelButton")(w);
         });
-        m_search->OpenSearchDialog(replace);
+        m_search->openSearchDialog(replace);
         const QRect main = m_main->frameGeometry();
         const QRect dlg = script.geometries.value(0);
-        QCOMPARE(dlg.topLeft(), SearchDialogPosition(main, dlg.size()));
+        QCOMPARE(dlg.topLeft(), searchDialogPosition(main, dlg.size()));
         QCOMPARE(client, replace ? QSize(332, 210) : QSize(332, 180));
         QCOMPARE(caption, replace ? QString("Replace text") : QString("Search Text"));
     }
@@ -509,8 +510,8 @@ private Q_SLOTS:
         setLines({"ab ab"});
         m_editor->setCursorPosition(0, 1);
         ModalScript script;
-        script.then(fill("ab", {"cbSearchSelectedOnly", "cbSearchFromCursor"}));
-        m_search->OpenSearchDialog(false);
+        script.then(fill("ab", {"selectedOnly", "fromCursor"}));
+        m_search->openSearchDialog(false);
         QCOMPARE(selection(), (QList<int>{0, 3, 0, 5}));
     }
 

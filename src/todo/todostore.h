@@ -10,7 +10,7 @@
 // todoentry.h), and mirrored to the side file: the document's path with
 // ".todo" appended, one entry per line, CR LF, in the 8-bit code page.
 //
-// Every changing operation (AddTodo, InsertTodo, DeleteTodo, SetTodo) writes
+// Every changing operation (addTodo, insertTodo, deleteTodo, setTodo) writes
 // the whole side file again, or nothing while the store is bound to no file.
 // A write that fails throws TodoFileError; the change stays in memory and the
 // next successful save writes it.
@@ -21,54 +21,54 @@
 //
 // A stored line whose line field is not a number (a hand-edited or damaged
 // side file, an empty line included) is kept as it is and written back
-// unchanged; GetTodo answers false for it, so it takes part in neither the
+// unchanged; getTodo answers false for it, so it takes part in neither the
 // tracking nor the editor marks. isReadable() and rawLine() let the list show
 // it.
-class TQIRAToDo
+class TodoStore
 {
 public:
-    explicit TQIRAToDo(const QString &fileName = QString()); // opens fileName when not empty
-    virtual ~TQIRAToDo();                                    // does not save
+    explicit TodoStore(const QString &fileName = QString()); // opens fileName when not empty
+    virtual ~TodoStore();                                    // does not save
 
-    TQIRAToDo(const TQIRAToDo &) = delete;
-    TQIRAToDo &operator=(const TQIRAToDo &) = delete;
+    TodoStore(const TodoStore &) = delete;
+    TodoStore &operator=(const TodoStore &) = delete;
 
-    virtual bool IsTodo() const;
-    virtual int Count() const;
+    virtual bool hasEntries() const;
+    virtual int count() const;
     // Removes every entry and unbinds the store; no file is touched.
-    virtual void Clear();
+    virtual void clear();
     // Appends and answers the new index; then saves.
-    virtual int AddTodo(const QString &desc, int line, int priority, bool done);
+    virtual int addTodo(const QString &desc, int line, int priority, bool done);
     // Index from 0 to Count(); an index outside is clamped to that range.
-    virtual bool InsertTodo(int index, const QString &desc, int line, int priority, bool done);
+    virtual bool insertTodo(int index, const QString &desc, int line, int priority, bool done);
     // False, with nothing changed, for an index outside 0 .. Count() - 1.
-    virtual bool DeleteTodo(int index);
-    virtual bool SetTodo(int index, const QString &desc, int line, int priority, bool done);
+    virtual bool deleteTodo(int index);
+    virtual bool setTodo(int index, const QString &desc, int line, int priority, bool done);
     // False, outputs untouched, for an index outside 0 .. Count() - 1 and for
     // a line that cannot be read. priority keeps its value when the stored
     // head carries no priority marker.
-    virtual bool GetTodo(int index, QString &desc, int &line, int &priority, bool &done) const;
+    virtual bool getTodo(int index, QString &desc, int &line, int &priority, bool &done) const;
     // Binds the store to fileName and loads it when it exists (true); a
     // missing file binds the name and leaves the entries as they are (false).
     // A file that exists but cannot be read throws TodoFileError, bound.
-    virtual bool OpenTodo(const QString &fileName);
+    virtual bool openTodo(const QString &fileName);
     // Writes to fileName (binding the store to it) or, when empty, to the
     // bound file. False with nothing written when there is no target, and
     // when the store is empty and the target does not exist. An empty store
     // deletes the target. Throws TodoFileError when writing or deleting fails.
-    virtual bool SaveTodo(const QString &fileName = QString());
+    virtual bool saveTodo(const QString &fileName = QString());
 
     // Convenience forms over the same operations.
-    bool entry(int index, TodoEntry *out) const; // as GetTodo; out->priority is the fallback
+    bool entry(int index, TodoEntry *out) const; // as getTodo; out->priority is the fallback
     bool isReadable(int index) const;
     bool entryLine(int index, int *line) const; // the line number alone, cheaper than entry()
     QString rawLine(int index) const;           // the stored side-file line; empty outside the range
-    QString todoFile() const { return TodoFile; }
+    QString todoFile() const { return m_todoFile; }
 
     void deferSaves();
     // Ends a deferSaves() and saves once when anything changed meanwhile
     // (nested calls save at the outermost). Answers whether it wrote (or
-    // deleted). Throws TodoFileError like SaveTodo.
+    // deleted). Throws TodoFileError like saveTodo.
     bool commitSaves();
 
     // The side file of a document: its path with ".todo" appended.
@@ -77,8 +77,8 @@ public:
 private:
     void changed(); // saves now, or marks pending while saves are deferred
 
-    QStringList _TodoData;
-    QString TodoFile;
-    int deferDepth_ = 0;
-    bool pendingSave_ = false;
+    QStringList m_lines;
+    QString m_todoFile;
+    int m_deferDepth = 0;
+    bool m_pendingSave = false;
 };

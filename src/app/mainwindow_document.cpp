@@ -2,7 +2,7 @@
 // prompt, the recent-files list and further editor instances.
 #include "codeeditor.h"
 #include "documenttemplates.h"
-#include "mainform.h"
+#include "mainwindow.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
 #include "text/textfile.h"
@@ -22,12 +22,7 @@ namespace {
 class RefreshPause
 {
 public:
-    explicit RefreshPause(QTimer *timer)
-        : m_timer(timer)
-        , m_wasActive(timer->isActive())
-    {
-        timer->stop();
-    }
+    explicit RefreshPause(QTimer *timer) : m_timer(timer), m_wasActive(timer->isActive()) { timer->stop(); }
     ~RefreshPause()
     {
         if (m_wasActive)
@@ -69,35 +64,35 @@ QString firstUnencodable(const QStringList &lines)
 
 } // namespace
 
-void TMainForm::New1Click()
+void MainWindow::newDocument()
 {
-    if (!CheckIfFileModified())
+    if (!maybeSave())
         return;
-    RefreshPause pause(PreviewRefresh);
-    SynEdit1->loadLines(IsExtendedMode() ? chatTemplate() : basicTemplate());
+    RefreshPause pause(m_previewRefreshTimer);
+    m_editor->loadLines(isExtendedMode() ? chatTemplate() : basicTemplate());
     clearTodos();
-    SynEdit1->setModified(false);
-    CurrentFile = kUnnamed;
+    m_editor->setModified(false);
+    m_currentFile = kUnnamed;
     m_saveAsUtf8 = false;
     resetTodoSnapshot();
-    UpdateTodos();
-    PreviewOutdated = true;
+    updateTodos();
+    m_previewOutdated = true;
 }
 
-void TMainForm::Open1Click()
+void MainWindow::open()
 {
-    if (!CheckIfFileModified())
+    if (!maybeSave())
         return;
     const QString path = askOpenPath();
     if (!path.isEmpty())
-        _ProcOpenFile(path);
+        openFile(path);
 }
 
-QString TMainForm::askOpenPath()
+QString MainWindow::askOpenPath()
 {
-    RefreshPause pause(PreviewRefresh);
+    RefreshPause pause(m_previewRefreshTimer);
     QFileDialog dialog(this, QStringLiteral("Open..."));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -108,10 +103,10 @@ QString TMainForm::askOpenPath()
     return dialog.selectedFiles().first();
 }
 
-QString TMainForm::askSavePath()
+QString MainWindow::askSavePath()
 {
     QFileDialog dialog(this, QStringLiteral("Save..."));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -122,59 +117,61 @@ QString TMainForm::askSavePath()
     return dialog.selectedFiles().first();
 }
 
-void TMainForm::reportOpenError(const QString &path, const QString &reason)
+void MainWindow::reportOpenError(const QString &path, const QString &reason)
 {
-    QString text = QStringLiteral("There was an error while trying to open file \"") + path + QStringLiteral("\".");
+    QString text =
+        QStringLiteral("There was an error while trying to open file \"") + path + QStringLiteral("\".");
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error while opening file..."), text, QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error while opening file..."), text,
+                    QMessageBox::Ok, this);
     box.exec();
 }
 
-bool TMainForm::_ProcOpenFile(const QString &FN)
+bool MainWindow::openFile(const QString &path)
 {
-    PreviewOutdated = false;
-    PreviewRefresh->stop();
+    m_previewOutdated = false;
+    m_previewRefreshTimer->stop();
     // The file is read before anything is cleared, so that a file that
     // cannot be read leaves the current document as it was.
     TextFile::ReadResult read;
-    if (QFileInfo::exists(FN))
-        read = TextFile::read(FN);
+    if (QFileInfo::exists(path))
+        read = TextFile::read(path);
     if (!read.ok) {
-        PreviewOutdated = true;
-        reportOpenError(FN, QFileInfo::exists(FN) ? read.error : QString());
-        PreviewRefresh->start();
+        m_previewOutdated = true;
+        reportOpenError(path, QFileInfo::exists(path) ? read.error : QString());
+        m_previewRefreshTimer->start();
         return false;
     }
-    SynEdit1->clearAllBookmarks();
+    m_editor->clearAllBookmarks();
     clearTodos();
-    openTodos(FN + QStringLiteral(".todo"));
-    SynEdit1->loadLines(read.content.lines);
-    addRecentFile(FN);
+    openTodos(path + QStringLiteral(".todo"));
+    m_editor->loadLines(read.content.lines);
+    addRecentFile(path);
     resetTodoSnapshot();
-    UpdateTodos();
-    SynEdit1->setModified(false);
-    CurrentFile = FN;
+    updateTodos();
+    m_editor->setModified(false);
+    m_currentFile = path;
     m_saveAsUtf8 = false;
     if (read.content.cutAtNul) {
-        QMessageBox::warning(this, QStringLiteral("File opened in part"),
-                             QStringLiteral("The file \"%1\" contains a NUL character. Only the text before it "
-                                            "was opened; saving the document will write that text alone.")
-                                 .arg(FN));
+        QMessageBox::warning(
+            this, QStringLiteral("File opened in part"),
+            QStringLiteral("The file \"%1\" contains a NUL character. Only the text before it "
+                           "was opened; saving the document will write that text alone.")
+                .arg(path));
     }
-    PreviewRefresh->start();
-    PreviewOutdated = true;
+    m_previewRefreshTimer->start();
+    m_previewOutdated = true;
     return true;
 }
 
-void TMainForm::JvMRUManager1Click(const QString &path)
+void MainWindow::openRecentFile(const QString &path)
 {
-    if (CheckIfFileModified())
-        _ProcOpenFile(path);
+    if (maybeSave())
+        openFile(path);
 }
 
-void TMainForm::Openinnewwindow1Click()
+void MainWindow::openInNewEditor()
 {
     const QString path = askOpenPath();
     if (path.isEmpty())
@@ -183,29 +180,31 @@ void TMainForm::Openinnewwindow1Click()
     m_startProcess(QCoreApplication::applicationFilePath(), {path});
 }
 
-void TMainForm::Newinneweditor1Click()
+void MainWindow::newEditor()
 {
     m_startProcess(QCoreApplication::applicationFilePath(), {});
 }
 
-bool TMainForm::writeDocument(const QString &path)
+bool MainWindow::writeDocument(const QString &path)
 {
-    const QStringList lines = SynEdit1->documentLines();
+    const QStringList lines = m_editor->documentLines();
     auto encoding = TextFile::Encoding::CodePage;
     const QString lost = firstUnencodable(lines);
     if (!lost.isEmpty()) {
         if (m_saveAsUtf8) {
             encoding = TextFile::Encoding::Utf8;
         } else {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Characters outside the code page"),
-                            QStringLiteral("The document holds characters that the code page %1 cannot hold, "
-                                           "for example \"%2\".\n\nSave it in UTF-8 (with a byte-order mark), "
-                                           "or in %1 with \"?\" in their place?")
-                                .arg(CodePage::current(), lost),
-                            QMessageBox::NoButton, this);
+            QMessageBox box(
+                QMessageBox::Warning, QStringLiteral("Characters outside the code page"),
+                QStringLiteral("The document holds characters that the code page %1 cannot hold, "
+                               "for example \"%2\".\n\nSave it in UTF-8 (with a byte-order mark), "
+                               "or in %1 with \"?\" in their place?")
+                    .arg(CodePage::current(), lost),
+                QMessageBox::NoButton, this);
             box.setObjectName(QStringLiteral("EncodingQuestion"));
             QPushButton *utf8 = box.addButton(QStringLiteral("Save as &UTF-8"), QMessageBox::AcceptRole);
-            QPushButton *lossy = box.addButton(QStringLiteral("Save with \"&?\""), QMessageBox::DestructiveRole);
+            QPushButton *lossy =
+                box.addButton(QStringLiteral("Save with \"&?\""), QMessageBox::DestructiveRole);
             box.addButton(QMessageBox::Cancel);
             box.setDefaultButton(utf8);
             box.exec();
@@ -220,19 +219,20 @@ bool TMainForm::writeDocument(const QString &path)
     QString error;
     if (TextFile::write(path, lines, &error, encoding))
         return true;
-    QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
-                          QStringLiteral("The file \"%1\" could not be saved: %2\n\nThe file on disk was left "
-                                         "as it was, and the document keeps its changes.")
-                              .arg(path, error));
+    QMessageBox::critical(
+        this, QStringLiteral("Error while saving file..."),
+        QStringLiteral("The file \"%1\" could not be saved: %2\n\nThe file on disk was left "
+                       "as it was, and the document keeps its changes.")
+            .arg(path, error));
     return false;
 }
 
-bool TMainForm::SaveTheFile()
+bool MainWindow::saveDocument()
 {
-    UpdateTodos();
-    RefreshPause pause(PreviewRefresh);
-    QString target = CurrentFile;
-    if (CurrentFile == kUnnamed) {
+    updateTodos();
+    RefreshPause pause(m_previewRefreshTimer);
+    QString target = m_currentFile;
+    if (m_currentFile == kUnnamed) {
         target = askSavePath();
         if (target.isEmpty())
             return false;
@@ -240,48 +240,48 @@ bool TMainForm::SaveTheFile()
     if (!writeDocument(target) || !saveTodos(target + QStringLiteral(".todo")))
         return false;
     addRecentFile(target);
-    CurrentFile = target;
-    SynEdit1->setModified(false);
+    m_currentFile = target;
+    m_editor->setModified(false);
     return true;
 }
 
-void TMainForm::Save1Click()
+void MainWindow::save()
 {
-    SaveTheFile();
-    if (!SynEdit1->hasFocus()) {
+    saveDocument();
+    if (!m_editor->hasFocus()) {
         activateWindow();
-        SynEdit1->setFocus();
+        m_editor->setFocus();
     }
-    PreviewOutdated = true;
+    m_previewOutdated = true;
 }
 
-void TMainForm::Saveas1Click()
+void MainWindow::saveAs()
 {
-    const QString remembered = CurrentFile;
-    CurrentFile = kUnnamed;
-    if (!SaveTheFile())
-        CurrentFile = remembered;
-    if (!SynEdit1->hasFocus()) {
+    const QString remembered = m_currentFile;
+    m_currentFile = kUnnamed;
+    if (!saveDocument())
+        m_currentFile = remembered;
+    if (!m_editor->hasFocus()) {
         activateWindow();
-        SynEdit1->setFocus();
+        m_editor->setFocus();
     }
-    PreviewOutdated = true;
-    PreviewRefreshTimer();
+    m_previewOutdated = true;
+    refreshPreview();
 }
 
-bool TMainForm::CheckIfFileModified()
+bool MainWindow::maybeSave()
 {
-    RefreshPause pause(PreviewRefresh);
-    if (!SynEdit1->isModified())
+    RefreshPause pause(m_previewRefreshTimer);
+    if (!m_editor->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("File changed - Save?"),
-                    QStringLiteral("Currently opened file [") + fileNamePart(CurrentFile) +
+                    QStringLiteral("Currently opened file [") + fileNamePart(m_currentFile) +
                         QStringLiteral("] has been changed.\r\rDo you want to save changes?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("SaveQuestion"));
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return SaveTheFile();
+        return saveDocument();
     case QMessageBox::No:
         return true;
     default:
@@ -289,13 +289,13 @@ bool TMainForm::CheckIfFileModified()
     }
 }
 
-void TMainForm::reloadRecentFiles()
+void MainWindow::reloadRecentFiles()
 {
     m_recent.setPaths(SettingsStore::readRecentFiles());
     rebuildRecentMenu();
 }
 
-void TMainForm::addRecentFile(const QString &path)
+void MainWindow::addRecentFile(const QString &path)
 {
     m_recent.add(path);
     QString error;
@@ -304,9 +304,9 @@ void TMainForm::addRecentFile(const QString &path)
     rebuildRecentMenu();
 }
 
-void TMainForm::rebuildRecentMenu()
+void MainWindow::rebuildRecentMenu()
 {
-    auto *menu = findChild<QMenu *>(QStringLiteral("Openrecent1"));
+    auto *menu = findChild<QMenu *>(QStringLiteral("recentFilesMenu"));
     if (!menu)
         return;
     menu->clear();
@@ -315,12 +315,12 @@ void TMainForm::rebuildRecentMenu()
         const QString path = paths[i];
         QAction *a = menu->addAction(RecentFiles::caption(i, path));
         a->setObjectName(QStringLiteral("Recent%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, path] { JvMRUManager1Click(path); });
+        connect(a, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     menu->setEnabled(!paths.isEmpty());
 }
 
-void TMainForm::reportSettingsError(const QString &error)
+void MainWindow::reportSettingsError(const QString &error)
 {
     if (m_settingsErrorShown)
         return;

@@ -1,7 +1,7 @@
 // The stored settings of the main window: read once at the first showing
 // (when the stored group carries the expected version), written at an
 // accepted close and when the editor settings are confirmed.
-#include "mainform.h"
+#include "mainwindow.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
 
@@ -10,24 +10,29 @@
 
 namespace {
 
-// The check items whose state survives from run to run.
-const char *const kStoredChecks[] = {
-    "Windowplacement1",
-    "Wordwrap1",
-    "Inactivepreviewtransparent1",
-    "Showprewiewwindowatstartup1",
-    "ShowNPCChatpreviewinSourceEditor1",
-    "Enableplugins1",
+// The check items whose state survives from run to run: the action and the
+// stored name of its property (the names that earlier versions wrote).
+struct StoredCheck {
+    const char *action;
+    const char *storedName;
+};
+const StoredCheck kStoredChecks[] = {
+    {"toolWindowPlacement", "Windowplacement1"},
+    {"wordWrap", "Wordwrap1"},
+    {"inactiveWindowsTransparent", "Inactivepreviewtransparent1"},
+    {"showPreviewAtStartup", "Showprewiewwindowatstartup1"},
+    {"showPreviewInEditor", "ShowNPCChatpreviewinSourceEditor1"},
+    {"enablePlugins", "Enableplugins1"},
 };
 
-QString checkedProperty(const char *name)
+QString checkedProperty(const StoredCheck &check)
 {
-    return QString::fromLatin1(name) + QStringLiteral(".Checked");
+    return QString::fromLatin1(check.storedName) + QStringLiteral(".Checked");
 }
 
 } // namespace
 
-void TMainForm::restoreSettings()
+void MainWindow::restoreSettings()
 {
     if (!SettingsStore::versionMatches())
         return;
@@ -36,26 +41,26 @@ void TMainForm::restoreSettings()
         if (placement->maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
-    for (const char *name : kStoredChecks) {
-        if (const auto checked = SettingsStore::readProperty(checkedProperty(name)))
-            action(QString::fromLatin1(name))->setChecked(*checked);
+    for (const StoredCheck &check : kStoredChecks) {
+        if (const auto checked = SettingsStore::readProperty(checkedProperty(check)))
+            action(QString::fromLatin1(check.action))->setChecked(*checked);
     }
     if (const auto autoLoading = SettingsStore::readProperty(QStringLiteral("LMDPluginManager1.AutoLoading")))
         m_pluginAutoLoading = *autoLoading;
     if (const auto codePage = SettingsStore::readText(QStringLiteral("TextEncoding")))
         setCodePage(*codePage);
     // The panel comes up as it was left.
-    ShowNPCChatpreviewinSourceEditor1Click();
+    updatePreviewPanelVisibility();
 }
 
-bool TMainForm::saveSettings()
+bool MainWindow::saveSettings()
 {
     SettingsStore::Placement placement;
     placement.geometry = isMaximized() ? normalGeometry() : geometry();
     placement.maximized = isMaximized();
     QList<std::pair<QString, QVariant>> props;
-    for (const char *name : kStoredChecks)
-        props.append({checkedProperty(name), action(QString::fromLatin1(name))->isChecked()});
+    for (const StoredCheck &check : kStoredChecks)
+        props.append({checkedProperty(check), action(QString::fromLatin1(check.action))->isChecked()});
     props.append({QStringLiteral("LMDPluginManager1.AutoLoading"), m_pluginAutoLoading});
     props.append({QStringLiteral("TextEncoding"), CodePage::current()});
     QString error;

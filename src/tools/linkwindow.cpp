@@ -1,4 +1,4 @@
-#include "linkform.h"
+#include "linkwindow.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -10,13 +10,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TLinkForm::TLinkForm(QWidget *parent) : QWidget(parent, Qt::Window)
+LinkWindow::LinkWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("LinkForm"));
+    setObjectName(QStringLiteral("LinkWindow"));
     setWindowTitle(QStringLiteral("Insert link..."));
 
     auto *tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("PageControl1"));
+    tabs->setObjectName(QStringLiteral("tabs"));
 
     auto *main = new QWidget;
     auto *mainLayout = new QVBoxLayout(main);
@@ -25,7 +25,7 @@ TLinkForm::TLinkForm(QWidget *parent) : QWidget(parent, Qt::Window)
     fields->addRow(QStringLiteral("Command:"), new QLineEdit);
     mainLayout->addLayout(fields);
     auto *type = new QGroupBox(QStringLiteral(" Bypass type "));
-    type->setObjectName(QStringLiteral("GroupBox1"));
+    type->setObjectName(QStringLiteral("bypassTypeGroup"));
     auto *typeLayout = new QVBoxLayout(type);
     auto *bypass = new QRadioButton(QStringLiteral("bypass"));
     bypass->setChecked(true);
@@ -67,7 +67,7 @@ TLinkForm::TLinkForm(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(420, 330);
 }
 
-void TLinkForm::showForm()
+void LinkWindow::showWindow()
 {
     show();
     if (isMinimized())

@@ -1,5 +1,5 @@
+#include "multisellwindow.h"
 #include "boldlabel.h"
-#include "multisellform.h"
 
 #include "multisell.h"
 
@@ -40,21 +40,21 @@ QPlainTextEdit *memo(const char *name, int width, int height)
 }
 } // namespace
 
-TMultisellForm::TMultisellForm(QWidget *parent) : QWidget(parent, Qt::Window)
+MultisellWindow::MultisellWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("MultisellForm"));
+    setObjectName(QStringLiteral("MultisellWindow"));
     setWindowTitle(QStringLiteral("Multisell / Shop Make"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
 
     auto *tabs = new QTabBar;
-    tabs->setObjectName(QStringLiteral("JvTabBar1"));
+    tabs->setObjectName(QStringLiteral("tabs"));
     tabs->addTab(QStringLiteral("Multisell (XML) shop/exchange"));
     tabs->addTab(QStringLiteral("EndEdit"));
     tabs->setDrawBase(false);
     auto *pages = new QStackedWidget;
-    pages->setObjectName(QStringLiteral("JvPageList1"));
+    pages->setObjectName(QStringLiteral("pages"));
     pages->addWidget(makeMultisellPage());
     pages->addWidget(makeEndEditPage());
     connect(tabs, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
@@ -69,7 +69,7 @@ TMultisellForm::TMultisellForm(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(868, 772);
 }
 
-QWidget *TMultisellForm::makeMultisellPage()
+QWidget *MultisellWindow::makeMultisellPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -85,19 +85,19 @@ QWidget *TMultisellForm::makeMultisellPage()
     auto *listRow = new QHBoxLayout;
     listRow->addWidget(boldLabel(QStringLiteral("Production items list")));
     auto *getIds = new QToolButton;
-    getIds->setObjectName(QStringLiteral("JvSpeedButton2"));
+    getIds->setObjectName(QStringLiteral("getIdsButton"));
     getIds->setText(QStringLiteral("Get production item IDs"));
     getIds->setPopupMode(QToolButton::InstantPopup);
     getIds->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *menu = new QMenu(getIds);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->setObjectName(QStringLiteral("contextMenu"));
     QAction *clear = menu->addAction(QStringLiteral("Clear"));
-    clear->setObjectName(QStringLiteral("Clear1"));
-    connect(clear, &QAction::triggered, this, &TMultisellForm::Clear1Click);
+    clear->setObjectName(QStringLiteral("clearProductionList"));
+    connect(clear, &QAction::triggered, this, &MultisellWindow::clearProductionList);
     menu->addSeparator();
     QAction *paste = menu->addAction(QStringLiteral("Paste from clipboard"));
-    paste->setObjectName(QStringLiteral("Pastefromclipboard1"));
-    connect(paste, &QAction::triggered, this, &TMultisellForm::PasteFromClipboard1Click);
+    paste->setObjectName(QStringLiteral("pasteProductionList"));
+    connect(paste, &QAction::triggered, this, &MultisellWindow::pasteProductionList);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Get previous used"))->setEnabled(false);
     QMenu *templates = menu->addMenu(QStringLiteral("From template"));
@@ -114,30 +114,30 @@ QWidget *TMultisellForm::makeMultisellPage()
     listRow->addStretch(1);
     layout->addLayout(listRow);
 
-    m_memo1 = memo("Memo1", 848, 118);
-    m_memo1->setFixedHeight(118);
-    m_memo1->setPlainText(QStringLiteral("0\n1\n2"));
-    layout->addWidget(m_memo1);
+    m_productionList = memo("productionList", 848, 118);
+    m_productionList->setFixedHeight(118);
+    m_productionList->setPlainText(QStringLiteral("0\n1\n2"));
+    layout->addWidget(m_productionList);
 
     auto *processRow = new QHBoxLayout;
     auto *process = new QToolButton;
-    process->setObjectName(QStringLiteral("JvSpeedButton1"));
+    process->setObjectName(QStringLiteral("processButton"));
     process->setText(QStringLiteral("Process"));
     process->setToolButtonStyle(Qt::ToolButtonTextOnly);
     process->setMinimumWidth(90);
-    connect(process, &QToolButton::clicked, this, &TMultisellForm::JvSpeedButton1Click);
+    connect(process, &QToolButton::clicked, this, &MultisellWindow::process);
     processRow->addWidget(process);
     processRow->addStretch(1);
     layout->addLayout(processRow);
 
-    m_memo2 = memo("Memo2", 848, 293);
-    layout->addWidget(m_memo2, 1);
+    m_output = memo("output", 848, 293);
+    layout->addWidget(m_output, 1);
 
     // Options kept for the layout's sake; the list always carries the same attributes.
     auto *options = new QHBoxLayout;
     options->setSpacing(8);
     auto *taxes = new QCheckBox(QStringLiteral("Apply taxes"));
-    taxes->setObjectName(QStringLiteral("JvCheckBox1"));
+    taxes->setObjectName(QStringLiteral("taxesCheck"));
     options->addWidget(taxes);
     options->addWidget(new QLabel(QStringLiteral("Width")));
     auto *width = new QSpinBox;
@@ -159,7 +159,7 @@ QWidget *TMultisellForm::makeMultisellPage()
     return page;
 }
 
-QWidget *TMultisellForm::makeEndEditPage()
+QWidget *MultisellWindow::makeEndEditPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -171,14 +171,14 @@ QWidget *TMultisellForm::makeEndEditPage()
     row->addStretch(1);
     layout->addLayout(row);
     auto *grid = new QTableWidget(22, 15);
-    grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->setObjectName(QStringLiteral("pasteGrid"));
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setDefaultSectionSize(128);
     layout->addWidget(grid, 1);
     return page;
 }
 
-QWidget *TMultisellForm::makeBottomBar()
+QWidget *MultisellWindow::makeBottomBar()
 {
     auto *bar = new QWidget;
     auto *layout = new QHBoxLayout(bar);
@@ -196,7 +196,7 @@ QWidget *TMultisellForm::makeBottomBar()
     return bar;
 }
 
-void TMultisellForm::showForm()
+void MultisellWindow::showWindow()
 {
     show();
     if (isMinimized())
@@ -205,26 +205,26 @@ void TMultisellForm::showForm()
     activateWindow();
 }
 
-void TMultisellForm::JvSpeedButton1Click()
+void MultisellWindow::process()
 {
-    m_memo2->clear();
-    const QStringList lines = BuildMultisellList(productionItemLines(m_memo1->toPlainText()));
+    m_output->clear();
+    const QStringList lines = buildMultisellList(productionItemLines(m_productionList->toPlainText()));
     // Every line ends with a line break, the last one too.
-    m_memo2->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    m_output->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-void TMultisellForm::Clear1Click()
+void MultisellWindow::clearProductionList()
 {
     const auto answer = QMessageBox::question(this, QStringLiteral("Continue?"),
                                               QStringLiteral("Clear current production items list?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        m_memo1->clear();
+        m_productionList->clear();
 }
 
-void TMultisellForm::PasteFromClipboard1Click()
+void MultisellWindow::pasteProductionList()
 {
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty())
-        m_memo1->setPlainText(text);
+        m_productionList->setPlainText(text);
 }

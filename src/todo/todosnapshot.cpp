@@ -1,4 +1,4 @@
-#include "orgsource.h"
+#include "todosnapshot.h"
 
 LineChange LineChange::merged(const LineChange &next) const
 {
@@ -9,7 +9,7 @@ LineChange LineChange::merged(const LineChange &next) const
     return {start, end - shift - start, end + (next.newCount - next.oldCount) - start};
 }
 
-void OrgSource::assign(const LineSource &editor)
+void TodoSnapshot::assign(const LineSource &editor)
 {
     const int n = editor.lineCount();
     QStringList lines;
@@ -19,7 +19,7 @@ void OrgSource::assign(const LineSource &editor)
     lines_ = std::move(lines);
 }
 
-void OrgSource::replaceLines(int firstLine, int oldCount, const QStringList &newLines)
+void TodoSnapshot::replaceLines(int firstLine, int oldCount, const QStringList &newLines)
 {
     const int at = qBound(0, firstLine - 1, lineCount());
     oldCount = qBound(0, oldCount, lineCount() - at);
@@ -34,7 +34,7 @@ void OrgSource::replaceLines(int firstLine, int oldCount, const QStringList &new
     }
 }
 
-void OrgSource::apply(const LineChange &change, const LineSource &editor)
+void TodoSnapshot::apply(const LineChange &change, const LineSource &editor)
 {
     const int editorLines = editor.lineCount();
     const bool fits = change.firstLine >= 1 && change.oldCount >= 0 && change.newCount >= 0 &&

@@ -37,9 +37,9 @@ struct LineChange {
 //
 // Refill it whole when the editor receives a whole new text (New, Open) with
 // assign(); after an edit, patch only the changed range with apply(), which
-// reads the new lines from the editor. UpdateTodos (todotracking.h) does the
+// reads the new lines from the editor. updateTodos (todotracking.h) does the
 // patching itself at the end of each run.
-class OrgSource
+class TodoSnapshot
 {
 public:
     void assign(const QStringList &lines) { lines_ = lines; }

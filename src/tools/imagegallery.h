@@ -15,23 +15,23 @@ class QTimer;
 // img folder (or a folder of the user's own) and inserts image tags with the
 // texture name and size into the document. Not modal; stays open after an
 // insertion.
-class TImgForm : public QWidget
+class ImageGallery : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TImgForm(EditorHost *host, QWidget *parent = nullptr);
+    explicit ImageGallery(EditorHost *host, QWidget *parent = nullptr);
 
     // Shows the window, or brings it to the front when it is shown already.
-    void showForm();
+    void showWindow();
 
     GalleryPage *libraryPage() const { return m_libraryPage; }
     GalleryPage *customPage() const { return m_customPage; }
     // The full path of the picture last loaded into the first page's preview.
-    QString lastimg() const;
+    QString lastImage() const;
 
 public Q_SLOTS:
-    void JvTimer1Timer();
-    void SimpleInsert1Click();
+    void updateCommandStates();
+    void simpleInsert();
 
 protected:
     void changeEvent(QEvent *event) override;

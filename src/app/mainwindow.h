@@ -3,7 +3,7 @@
 #include "common/editorhost.h"
 #include "dialogs/editoropt.h"
 #include "recentfiles.h"
-#include "todo/orgsource.h"
+#include "todo/todosnapshot.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,21 +22,21 @@ class QTimer;
 class QToolBar;
 class PreviewHost;
 class PreviewPanel;
-class TPrevCForm;
-class TQIRAToDo;
-class TTodoForm;
+class PreviewWindow;
+class TodoStore;
+class TodoWindow;
 class TodoMarks;
 class ColourButton;
 class SearchController;
-class TAboutForm;
-class TImgForm;
-class TLinkForm;
-class TMultisellForm;
+class AboutDialog;
+class ImageGallery;
+class LinkWindow;
+class MultisellWindow;
 
 // The main window: the code editor with its menus, toolbar and timers, the
 // document state (file, text, modified flag, TODO snapshot) and the preview
 // refresh cycle.
-class TMainForm : public QMainWindow, public EditorHost
+class MainWindow : public QMainWindow, public EditorHost
 {
     Q_OBJECT
 
@@ -47,57 +47,57 @@ public:
     // previewed; a notice takes their place.
     static constexpr qint64 kMaxPreviewBytes = 4 * 1024 * 1024;
 
-    explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Document state.
-    QString CurrentFile = kUnnamed;
-    bool PreviewOutdated = false;
-    bool RefocusEditor = false;
-    ::OrgSource OrgSource;
-    TQIRAToDo *ToDo = nullptr;
-    TTodoForm *TodoForm = nullptr;
-    TMultisellForm *MultisellForm = nullptr;
-    TLinkForm *LinkForm = nullptr;
-    TImgForm *ImgForm = nullptr;
-    ColourButton *JvOfficeColorButton1 = nullptr;
-    TAboutForm *AboutForm = nullptr;
-    SearchController *Search = nullptr; // find and replace in SynEdit1
-    ::EditorOpt EditorOpt;              // the editor's settings while they are edited
+    QString m_currentFile = kUnnamed;
+    bool m_previewOutdated = false;
+    bool m_refocusEditor = false;
+    TodoSnapshot m_todoSnapshot;
+    TodoStore *m_todoStore = nullptr;
+    TodoWindow *m_todoWindow = nullptr;
+    MultisellWindow *m_multisellWindow = nullptr;
+    LinkWindow *m_linkWindow = nullptr;
+    ImageGallery *m_imageGallery = nullptr;
+    ColourButton *m_colourButton = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
+    SearchController *m_search = nullptr; // find and replace in m_editor
+    EditorOpt m_editorOptions;            // the editor's settings while they are edited
 
-    CodeEditor *SynEdit1 = nullptr;
-    TPrevCForm *PrevCForm = nullptr; // the separate preview window
-    PreviewHost *WebBrowser1 = nullptr;
-    QTimer *PreviewRefresh = nullptr;
-    QTimer *MenuTimer = nullptr;
-    QTimer *Timer1 = nullptr;
-    QTimer *ParamTimer = nullptr;
+    CodeEditor *m_editor = nullptr;
+    PreviewWindow *m_previewWindow = nullptr; // the separate preview window
+    PreviewHost *m_preview = nullptr;
+    QTimer *m_previewRefreshTimer = nullptr;
+    QTimer *m_menuStateTimer = nullptr;
+    QTimer *m_wordWrapTimer = nullptr;
+    QTimer *m_commandLineTimer = nullptr;
 
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QString windowTitleByRule() const;
-    bool IsExtendedMode() const;
+    bool isExtendedMode() const;
     const RecentFiles &recentFiles() const { return m_recent; }
 
     // Document operations; those that can be refused answer whether the
     // caller may go on.
-    void New1Click();
-    void Open1Click();
-    bool _ProcOpenFile(const QString &FN);
-    void Openinnewwindow1Click();
-    void Newinneweditor1Click();
-    void JvMRUManager1Click(const QString &path);
-    void Save1Click();
-    void Saveas1Click();
-    bool SaveTheFile();
-    bool CheckIfFileModified();
-    void UpdateTodos();
+    void newDocument();
+    void open();
+    bool openFile(const QString &path);
+    void openInNewEditor();
+    void newEditor();
+    void openRecentFile(const QString &path);
+    void save();
+    void saveAs();
+    bool saveDocument();
+    bool maybeSave();
+    void updateTodos();
 
     // Preview refresh cycle.
-    void PreviewRefreshTimer();
-    void SetHtml(PreviewHost *wb, const QString &Html);
+    void refreshPreview();
+    void showHtml(PreviewHost *browser, const QString &html);
 
     // Runs at every change of the editor text.
-    void SynEdit1Change();
+    void handleTextChange();
 
     // EditorHost
     void replaceSelection(const QString &text) override;
@@ -108,7 +108,7 @@ public:
     void focusEditor() override;
     bool mainWindowVisible() const override;
     QWidget *mainWindow() override { return this; }
-    QString currentFile() const override { return CurrentFile; }
+    QString currentFile() const override { return m_currentFile; }
     bool inactiveWindowsTransparent() const override;
     void todoEntriesChanged() override;
 
@@ -128,28 +128,28 @@ private:
     void connectCommands();
     void updateTitle();
     void showSourceEditorPage();
-    void MenuTimerTimer();
-    void Timer1Timer();
-    void ParamTimerTimer();
-    void FormShow();
-    void FormActivate();
-    void FormDestroy();
+    void updateEditActions();
+    void updateWordWrap();
+    void openCommandLineFile();
+    void onFirstShow();
+    void onActivated();
+    void releaseToolWindows();
 
     // Editing commands.
-    void Undo1Click();
-    void Redo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Delete1Click();
-    void Selectall1Click();
-    void Wordwrap1Click();
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+    void applyWordWrap();
     void gotoBookmark(int n);
     void toggleBookmark(int n);
     void setLowestFreeBookmark();
-    void ShowNPCChatpreviewinSourceEditor1Click();
-    void JvOfficeColorButton1Click();
-    void Openpreferences1Click();
+    void updatePreviewPanelVisibility();
+    void insertColour();
+    void openEditorSettings();
 
     // Recent files.
     void reloadRecentFiles();
@@ -191,10 +191,10 @@ private:
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;
 
-    QToolBar *JvToolBar1 = nullptr;
-    QTabBar *JvTabBar1 = nullptr;
-    QStackedWidget *JvPageList1 = nullptr;
-    PreviewPanel *Panel1 = nullptr;
-    QFrame *JvBevel2 = nullptr;
-    QMenu *JvEditorPopup = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QTabBar *m_pageTabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
+    QFrame *m_previewDivider = nullptr;
+    QMenu *m_editorContextMenu = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "app/dialogs/aboutform.h"
+#include "app/dialogs/aboutdialog.h"
 #include "app/dialogs/aboutinfo.h"
 #include "dialogtestsupport.h"
 
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-class TestAboutForm : public QObject
+class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
@@ -27,23 +27,23 @@ private slots:
     void failedOpenIsReported();
 };
 
-void TestAboutForm::init()
+void TestAboutDialog::init()
 {
     m_opened.clear();
     m_openSucceeds = true;
-    TAboutForm::urlOpener = [this](const QUrl &url) {
+    AboutDialog::urlOpener = [this](const QUrl &url) {
         m_opened << url;
         return m_openSucceeds;
     };
 }
 
-void TestAboutForm::cleanup()
+void TestAboutDialog::cleanup()
 {
     cancelModalWaits();
-    TAboutForm::urlOpener = nullptr;
+    AboutDialog::urlOpener = nullptr;
 }
 
-void TestAboutForm::versionText_data()
+void TestAboutDialog::versionText_data()
 {
     QTest::addColumn<QString>("full");
     QTest::addColumn<QString>("build");
@@ -59,7 +59,7 @@ void TestAboutForm::versionText_data()
                               << "Version 2 (build 7)";
 }
 
-void TestAboutForm::versionText()
+void TestAboutDialog::versionText()
 {
     QFETCH(QString, full);
     QFETCH(QString, build);
@@ -67,10 +67,10 @@ void TestAboutForm::versionText()
     QCOMPARE(AboutInfo::versionLine(full, build), line);
 }
 
-void TestAboutForm::showsTitleVersionNoteAndPictures()
+void TestAboutDialog::showsTitleVersionNoteAndPictures()
 {
-    TAboutForm form;
-    QCOMPARE(form.objectName(), QStringLiteral("AboutForm"));
+    AboutDialog form;
+    QCOMPARE(form.objectName(), QStringLiteral("AboutDialog"));
     QVERIFY(form.isModal());
     auto text = [&form](const char *name) {
         auto *label = form.findChild<QLabel *>(QLatin1String(name));
@@ -110,7 +110,7 @@ void TestAboutForm::showsTitleVersionNoteAndPictures()
     QVERIFY(close->isDefault());
 }
 
-void TestAboutForm::closeButtonCloses_data()
+void TestAboutDialog::closeButtonCloses_data()
 {
     QTest::addColumn<int>("how"); // 0 click Close, 1 Escape, 2 Enter
     QTest::newRow("Close button") << 0;
@@ -118,10 +118,10 @@ void TestAboutForm::closeButtonCloses_data()
     QTest::newRow("Enter") << 2;
 }
 
-void TestAboutForm::closeButtonCloses()
+void TestAboutDialog::closeButtonCloses()
 {
     QFETCH(int, how);
-    TAboutForm form;
+    AboutDialog form;
     bool wasShown = false;
     whenModalShown([&](QWidget *modal) {
         wasShown = modal == &form;
@@ -136,7 +136,7 @@ void TestAboutForm::closeButtonCloses()
     QVERIFY(m_opened.isEmpty());
 }
 
-void TestAboutForm::linksOpenTheirAddress_data()
+void TestAboutDialog::linksOpenTheirAddress_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QUrl>("url");
@@ -147,12 +147,12 @@ void TestAboutForm::linksOpenTheirAddress_data()
         << "DownloadsLink" << QUrl(QLatin1String(AboutInfo::kDownloadsUrl)) << true;
 }
 
-void TestAboutForm::linksOpenTheirAddress()
+void TestAboutDialog::linksOpenTheirAddress()
 {
     QFETCH(QString, link);
     QFETCH(QUrl, url);
     QFETCH(bool, byKey);
-    TAboutForm form;
+    AboutDialog form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *label = form.findChild<QLabel *>(link);
@@ -167,10 +167,10 @@ void TestAboutForm::linksOpenTheirAddress()
     QVERIFY(form.isVisible());
 }
 
-void TestAboutForm::failedOpenIsReported()
+void TestAboutDialog::failedOpenIsReported()
 {
     m_openSucceeds = false;
-    TAboutForm form;
+    AboutDialog form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QString message;
@@ -185,5 +185,5 @@ void TestAboutForm::failedOpenIsReported()
     QVERIFY2(message.contains(QLatin1String(AboutInfo::kHomePageUrl)), qPrintable(message));
 }
 
-QTEST_MAIN(TestAboutForm)
-#include "tst_aboutform.moc"
+QTEST_MAIN(TestAboutDialog)
+#include "tst_aboutdialog.moc"

@@ -4,10 +4,10 @@
 
 // "Insert link...": the layout of a link builder (tabs "Main", "Additional"
 // and "Options", the bypass type). It inserts nothing; "Cancel" closes it.
-class TLinkForm : public QWidget
+class LinkWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TLinkForm(QWidget *parent = nullptr);
-    void showForm();
+    explicit LinkWindow(QWidget *parent = nullptr);
+    void showWindow();
 };

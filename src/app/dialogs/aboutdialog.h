@@ -9,12 +9,12 @@ class LinkLabel;
 
 // The about box: product title, version and build, the freeware note, two
 // pictures, links to the home and downloads pages, and Close.
-class TAboutForm : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TAboutForm(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     // Opens an address in the default web browser and answers whether that
     // worked. Tests put their own function here; empty means

@@ -11,7 +11,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TQIRAToDo;
+class TodoStore;
 class TodoFileError;
 
 // The "ToDo List" tool window: lists the TODO entries of the open document and
@@ -23,24 +23,24 @@ class TodoFileError;
 // reported in an error box and the change stays in memory. After each
 // rebuild of the list the host is told (EditorHost::todoEntriesChanged) so
 // that the editor marks follow.
-class TTodoForm : public QMainWindow
+class TodoWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // Hidden per-row values of the list.
     enum RowRole {
-        FileRole = Qt::UserRole, // the document's full path (CurrentFile)
+        FileRole = Qt::UserRole, // the document's full path (m_currentFile)
         IndexRole,               // the entry's index in the store
         PriorityRole,            // 0, 1, 2; -1 for a stored line that cannot be read
     };
 
-    TTodoForm(TQIRAToDo *store, EditorHost *host, QWidget *parent = nullptr);
+    TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent = nullptr);
 
     // Rebuilds the list from the store and has the host update the editor
-    // marks. ed_index has no effect (callers pass -1). The selected entry
+    // marks. editedIndex has no effect (callers pass -1). The selected entry
     // stays selected when it still exists.
-    void RefreshToDoList(int ed_index = -1);
+    void refreshList(int editedIndex = -1);
 
     // The main window's "Add ToDo here": asks for a description over the main
     // window and adds an entry with the given priority at the caret line,
@@ -55,13 +55,13 @@ protected:
 private:
     void buildActions();
     void buildWidgets();
-    void AddClick(int priority);
-    void EditClick();
-    void SetPriorityClick(int priority);
-    void RemoveClick();
-    void GotoClick();
-    void MenuTimerTimer();
-    void ListView1ItemChanged(QTreeWidgetItem *item, int column);
+    void addWithPriority(int priority);
+    void editSelected();
+    void setSelectedPriority(int priority);
+    void removeSelected();
+    void gotoSelected();
+    void onMenuStateTick();
+    void onItemChanged(QTreeWidgetItem *item, int column);
     void updateCommandStates();
     void followTransparency();
 
@@ -76,32 +76,32 @@ private:
     void loadPlacement();
     void savePlacement();
 
-    TQIRAToDo *ToDo;
-    EditorHost *host_;
-    bool filling_ = false;
-    bool firstTick_ = false;
+    TodoStore *m_todoStore;
+    EditorHost *m_host;
+    bool m_filling = false;
+    bool m_firstTick = false;
 
-    QTreeWidget *ListView1 = nullptr;
-    QToolBar *TBToolbar1 = nullptr;
-    QToolBar *TBToolbar2 = nullptr;
-    QToolButton *addButton_ = nullptr;
-    QMenu *TBPopupMenu1 = nullptr;
-    QMenu *addMenu_ = nullptr;
-    QMenu *setPriorityMenu_ = nullptr;
-    QTimer *MenuTimer = nullptr;
-    QLabel *panels_[3] = {};
+    QTreeWidget *m_list = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QToolBar *m_positionToolBar = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QMenu *m_addMenu = nullptr;
+    QMenu *m_setPriorityMenu = nullptr;
+    QTimer *m_menuStateTimer = nullptr;
+    QLabel *m_statusPanels[3] = {};
 
-    QAction *actAdd_ = nullptr;
-    QAction *actAddLow_ = nullptr;
-    QAction *actAddNormal_ = nullptr;
-    QAction *actAddHigh_ = nullptr;
-    QAction *actEdit_ = nullptr;
-    QAction *actSetLow_ = nullptr;
-    QAction *actSetNormal_ = nullptr;
-    QAction *actSetHigh_ = nullptr;
-    QAction *actRemove_ = nullptr;
-    QAction *actRefresh_ = nullptr;
-    QAction *actGoto_ = nullptr;
-    QAction *actOptions_ = nullptr;
-    QAction *actAutoPos_ = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_addLowAction = nullptr;
+    QAction *m_addNormalAction = nullptr;
+    QAction *m_addHighAction = nullptr;
+    QAction *m_editAction = nullptr;
+    QAction *m_setLowAction = nullptr;
+    QAction *m_setNormalAction = nullptr;
+    QAction *m_setHighAction = nullptr;
+    QAction *m_removeAction = nullptr;
+    QAction *m_refreshAction = nullptr;
+    QAction *m_gotoAction = nullptr;
+    QAction *m_optionsAction = nullptr;
+    QAction *m_autoPosAction = nullptr;
 };

@@ -2,8 +2,8 @@
 // the focus step after a load, and the embedded panel's layout.
 #include "common/editorhost.h"
 #include "common/programfolder.h"
-#include "preview/cviewform.h"
 #include "preview/previewpanel.h"
+#include "preview/previewwindow.h"
 #include "webtestsupport.h"
 
 #include <QLabel>
@@ -49,7 +49,7 @@ QRect expectedGeometry(int w, int h)
 
 } // namespace
 
-class TestPrevCForm : public QObject
+class TestPreviewWindow : public QObject
 {
     Q_OBJECT
 
@@ -66,23 +66,23 @@ private Q_SLOTS:
     void panelLayout();
 };
 
-void TestPrevCForm::initTestCase()
+void TestPreviewWindow::initTestCase()
 {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1600, 1000));
     ProgramFolder::setPath(QStringLiteral(DRAVIK_ASSETS_DIR));
 }
 
-void TestPrevCForm::layout()
+void TestPreviewWindow::layout()
 {
     FakeHost host;
-    TPrevCForm form(&host);
-    QCOMPARE(form.objectName(), QStringLiteral("PrevCForm"));
+    PreviewWindow form(&host);
+    QCOMPARE(form.objectName(), QStringLiteral("PreviewWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Document preview"));
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!form.isVisible());
-    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"));
+    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("tabs"));
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(0), QStringLiteral("NPC Chat (F11)"));
@@ -91,27 +91,27 @@ void TestPrevCForm::layout()
     struct Child {
         const char *name;
         QRect geometry;
-    } children[] = {{"Image1", QRect(-1, 5, 358, 451)},
-                    {"WebBrowser1", QRect(29, 62, 298, 362)},
-                    {"Image2", QRect(-29, -24, 890, 670)},
-                    {"WebBrowser2", QRect(24, 77, 775, 516)}};
+    } children[] = {{"npcChatFrame", QRect(-1, 5, 358, 451)},
+                    {"npcChatBrowser", QRect(29, 62, 298, 362)},
+                    {"boardFrame", QRect(-29, -24, 890, 670)},
+                    {"boardBrowser", QRect(24, 77, 775, 516)}};
     for (const Child &c : children) {
         auto *w = form.findChild<QWidget *>(QLatin1StringView(c.name));
         QVERIFY2(w, c.name);
         QCOMPARE(w->geometry(), c.geometry);
     }
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("WebBrowser1"))->parentWidget()->objectName(),
-             QStringLiteral("JvStandardPage1"));
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("WebBrowser2"))->parentWidget()->objectName(),
-             QStringLiteral("JvStandardPage2"));
-    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
-    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("Image2"))->pixmap().isNull());
-    QCOMPARE(form.activePage(), TPrevCForm::NpcChatPage);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("npcChatBrowser"))->parentWidget()->objectName(),
+             QStringLiteral("npcChatPage"));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("boardBrowser"))->parentWidget()->objectName(),
+             QStringLiteral("boardPage"));
+    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("npcChatFrame"))->pixmap().isNull());
+    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("boardFrame"))->pixmap().isNull());
+    QCOMPARE(form.activePage(), PreviewWindow::NpcChatPage);
     QCOMPARE(form.geometry(), expectedGeometry(362, 509)); // placed while still hidden
 }
 
-// Keys: 1 = F11 (Button2Click), 2 = F12 (PreviewCommunity1Click), x = close box.
-void TestPrevCForm::toggleSequences_data()
+// Keys: 1 = F11 (togglePreviewWindow), 2 = F12 (toggleCommunityPreview), x = close box.
+void TestPreviewWindow::toggleSequences_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("visible");
@@ -129,62 +129,62 @@ void TestPrevCForm::toggleSequences_data()
     QTest::newRow("closed on chat, F12 board") << "1x2" << true << 1;
 }
 
-void TestPrevCForm::toggleSequences()
+void TestPreviewWindow::toggleSequences()
 {
     QFETCH(QString, keys);
     QFETCH(bool, visible);
     QFETCH(int, page);
     FakeHost host;
-    TPrevCForm form(&host);
+    PreviewWindow form(&host);
     for (const QChar key : keys) {
         if (key == QLatin1Char('1'))
-            form.Button2Click();
+            form.togglePreviewWindow();
         else if (key == QLatin1Char('2'))
-            form.PreviewCommunity1Click();
+            form.toggleCommunityPreview();
         else
             form.close();
         QCoreApplication::processEvents();
     }
     QCOMPARE(form.isVisible(), visible);
     QCOMPARE(int(form.activePage()), page);
-    QCOMPARE(form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"))->currentIndex(), page);
-    QCOMPARE(form.findChild<QStackedWidget *>(QStringLiteral("JvPageList1"))->currentIndex(), page);
+    QCOMPARE(form.findChild<QTabBar *>(QStringLiteral("tabs"))->currentIndex(), page);
+    QCOMPARE(form.findChild<QStackedWidget *>(QStringLiteral("pages"))->currentIndex(), page);
     if (visible)
         QCOMPARE(form.frameGeometry(), page == 0 ? expectedGeometry(362, 509) : expectedGeometry(832, 673));
 }
 
-void TestPrevCForm::movedByHandUntilRefresh()
+void TestPreviewWindow::movedByHandUntilRefresh()
 {
     FakeHost host;
-    TPrevCForm form(&host);
-    form.Button2Click();
+    PreviewWindow form(&host);
+    form.togglePreviewWindow();
     form.move(10, 20);
     QCoreApplication::processEvents();
     QCOMPARE(form.frameGeometry().topLeft(), QPoint(10, 20));
-    form.PreviewCommunity1Click(); // a command puts it back into the corner
+    form.toggleCommunityPreview(); // a command puts it back into the corner
     QCOMPARE(form.frameGeometry(), expectedGeometry(832, 673));
 }
 
-void TestPrevCForm::tabClickResizes()
+void TestPreviewWindow::tabClickResizes()
 {
     FakeHost host;
-    TPrevCForm form(&host);
-    form.Button2Click();
-    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("JvTabBar1"));
+    PreviewWindow form(&host);
+    form.togglePreviewWindow();
+    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("tabs"));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCOMPARE(form.activePage(), TPrevCForm::CommunityPage);
+    QCOMPARE(form.activePage(), PreviewWindow::CommunityPage);
     QCOMPARE(form.frameGeometry(), expectedGeometry(832, 673));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    QCOMPARE(form.activePage(), TPrevCForm::NpcChatPage);
+    QCOMPARE(form.activePage(), PreviewWindow::NpcChatPage);
     QCOMPARE(form.frameGeometry(), expectedGeometry(362, 509));
 }
 
-void TestPrevCForm::translucency()
+void TestPreviewWindow::translucency()
 {
     FakeHost host;
     host.window.show();
-    TPrevCForm form(&host);
-    form.Button2Click();
+    PreviewWindow form(&host);
+    form.togglePreviewWindow();
     QApplication::setActiveWindow(&form);
     QCOMPARE(form.windowOpacity(), 1.0);
     QApplication::setActiveWindow(&host.window); // the user clicks back into the main window
@@ -198,26 +198,26 @@ void TestPrevCForm::translucency()
 
     // the settings item applies at once, active or not
     host.transparent = true;
-    form.Inactivepreviewtransparent1Click(true);
+    form.setInactiveTransparency(true);
     QCOMPARE(form.windowOpacity(), 220.0 / 255.0);
     host.transparent = false;
-    form.Inactivepreviewtransparent1Click(false);
+    form.setInactiveTransparency(false);
     QCOMPARE(form.windowOpacity(), 1.0);
 }
 
-void TestPrevCForm::focusStepAfterLoad()
+void TestPreviewWindow::focusStepAfterLoad()
 {
     FakeHost host;
-    TPrevCForm form(&host);
-    QSignalSpy loads1(form.webBrowser1(), &PreviewHost::documentComplete);
-    QSignalSpy loads2(form.webBrowser2(), &PreviewHost::documentComplete);
+    PreviewWindow form(&host);
+    QSignalSpy loads1(form.chatBrowser(), &PreviewHost::documentComplete);
+    QSignalSpy loads2(form.boardBrowser(), &PreviewHost::documentComplete);
     QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 0 && loads2.count() > 0, 20000); // about:blank
     QCOMPARE(host.focusCalls, 0);                                              // main window hidden: nothing
 
     host.window.show();
-    form.Button2Click();
+    form.togglePreviewWindow();
     QApplication::setActiveWindow(&form);
-    form.SetHtml(QStringLiteral("<html><body>x</body></html>"));
+    form.showHtml(QStringLiteral("<html><body>x</body></html>"));
     QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 1 && loads2.count() > 1, 20000);
     QCOMPARE(host.focusCalls, 2); // once after each browser's load
     QCOMPARE(QApplication::focusWidget(), host.editor);
@@ -226,33 +226,34 @@ void TestPrevCForm::focusStepAfterLoad()
     host.window.setFocusPolicy(Qt::StrongFocus);
     host.window.setFocus();
     QCOMPARE(QApplication::focusWidget(), &host.window);
-    form.SetHtml(QStringLiteral("<html><body>y</body></html>"));
+    form.showHtml(QStringLiteral("<html><body>y</body></html>"));
     QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 2 && loads2.count() > 2, 20000);
     QCOMPARE(host.focusCalls, 2);
 }
 
-void TestPrevCForm::setHtmlFeedsBothPages()
+void TestPreviewWindow::setHtmlFeedsBothPages()
 {
     FakeHost host;
-    TPrevCForm form(&host);
-    form.SetHtml(QStringLiteral("<html><body>x</body></html>"));
-    QCOMPARE(form.webBrowser1()->html(), QStringLiteral("<html><body>x</body></html>"));
-    QCOMPARE(form.webBrowser2()->html(), QStringLiteral("<br><html><body>x</body></html>"));
-    form.SetHtml(QString());
-    QCOMPARE(form.webBrowser2()->html(), QStringLiteral("<br>"));
+    PreviewWindow form(&host);
+    form.showHtml(QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(form.chatBrowser()->html(), QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br><html><body>x</body></html>"));
+    form.showHtml(QString());
+    QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br>"));
 }
 
-void TestPrevCForm::panelLayout()
+void TestPreviewWindow::panelLayout()
 {
     PreviewPanel panel;
-    QCOMPARE(panel.objectName(), QStringLiteral("Panel1"));
+    QCOMPARE(panel.objectName(), QStringLiteral("previewPanel"));
     QCOMPARE(panel.width(), 351);
     QVERIFY(panel.isHidden());
     QCOMPARE(panel.palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(), QRect(-3, -4, 358, 451));
-    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("WebBrowser1"))->geometry(), QRect(28, 50, 298, 362));
-    QCOMPARE(panel.browser()->objectName(), QStringLiteral("WebBrowser1"));
+    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("npcChatFrame"))->geometry(), QRect(-3, -4, 358, 451));
+    QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("npcChatBrowser"))->geometry(),
+             QRect(28, 50, 298, 362));
+    QCOMPARE(panel.browser()->objectName(), QStringLiteral("npcChatBrowser"));
 }
 
-DRAVIK_WEB_TEST_MAIN(TestPrevCForm)
-#include "tst_prevcform.moc"
+DRAVIK_WEB_TEST_MAIN(TestPreviewWindow)
+#include "tst_previewwindow.moc"

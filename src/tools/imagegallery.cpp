@@ -1,4 +1,4 @@
-#include "imgform.h"
+#include "imagegallery.h"
 
 #include "common/editorhost.h"
 #include "gallerypage.h"
@@ -33,7 +33,7 @@ QWidget *optionsPage()
     text->setWordWrap(true);
     layout->addWidget(text);
     auto *checks = new QListWidget;
-    checks->setObjectName(QStringLiteral("JvCheckListBox1"));
+    checks->setObjectName(QStringLiteral("categoryChecks"));
     for (const QString &caption :
          {QStringLiteral("Enable button editor"), QStringLiteral("Enable predefined groups")}) {
         auto *item = new QListWidgetItem(caption, checks);
@@ -47,22 +47,22 @@ QWidget *optionsPage()
 }
 } // namespace
 
-TImgForm::TImgForm(EditorHost *host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
+ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
 {
-    setObjectName(QStringLiteral("ImgForm"));
+    setObjectName(QStringLiteral("ImageGallery"));
     setWindowTitle(QStringLiteral("Insert image..."));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
     m_tabs = new QTabBar;
-    m_tabs->setObjectName(QStringLiteral("JvTabBar1"));
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(QStringLiteral("General Lineage II Images"));
     m_tabs->addTab(QStringLiteral("Galleries and custom"));
     m_tabs->addTab(QStringLiteral("Options"));
     m_tabs->setDrawBase(false);
 
     m_pages = new QStackedWidget;
-    m_pages->setObjectName(QStringLiteral("JvPageList1"));
+    m_pages->setObjectName(QStringLiteral("pages"));
     m_libraryPage = new GalleryPage(GalleryPage::Kind::Library);
     m_customPage = new GalleryPage(GalleryPage::Kind::Custom);
     m_pages->addWidget(m_libraryPage);
@@ -82,7 +82,7 @@ TImgForm::TImgForm(EditorHost *host, QWidget *parent) : QWidget(parent, Qt::Wind
     cancel->setObjectName(QStringLiteral("CancelButton"));
     auto *help = new QPushButton(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("HelpButton"));
-    connect(m_insert, &QPushButton::clicked, this, &TImgForm::SimpleInsert1Click);
+    connect(m_insert, &QPushButton::clicked, this, &ImageGallery::simpleInsert);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 
     auto *bar = new QHBoxLayout;
@@ -102,19 +102,19 @@ TImgForm::TImgForm(EditorHost *host, QWidget *parent) : QWidget(parent, Qt::Wind
 
     // Context menu of the thumbnail views.
     m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menu->setObjectName(QStringLiteral("contextMenu"));
     m_insertToDocument = m_menu->addAction(QStringLiteral("Insert to document..."));
-    m_insertToDocument->setObjectName(QStringLiteral("Inserttodocument1"));
+    m_insertToDocument->setObjectName(QStringLiteral("insertToDocument"));
     m_simpleInsert = m_menu->addAction(QStringLiteral("Simple Insert"));
-    m_simpleInsert->setObjectName(QStringLiteral("SimpleInsert1"));
+    m_simpleInsert->setObjectName(QStringLiteral("simpleInsert"));
     m_menu->setDefaultAction(m_simpleInsert);
     QMenu *category = m_menu->addMenu(QStringLiteral("Category"));
-    category->menuAction()->setObjectName(QStringLiteral("Category1"));
+    category->menuAction()->setObjectName(QStringLiteral("categoryMenu"));
     category->addAction(QStringLiteral("Add to..."))->setEnabled(false);
     category->addAction(QStringLiteral("Edit categories..."))->setEnabled(false);
     m_menu->addSeparator();
     m_details = m_menu->addAction(QStringLiteral("Details..."));
-    m_details->setObjectName(QStringLiteral("Details1"));
+    m_details->setObjectName(QStringLiteral("details"));
     for (QAction *action : {m_insertToDocument, m_simpleInsert, m_details})
         action->setEnabled(false);
     auto insertFromMenu = [this] { insertFrom(m_menuPage ? m_menuPage : insertionPage()); };
@@ -131,13 +131,13 @@ TImgForm::TImgForm(EditorHost *host, QWidget *parent) : QWidget(parent, Qt::Wind
     setMinimumSize(660, 596);
 
     m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("JvTimer1"));
+    m_timer->setObjectName(QStringLiteral("commandStateTimer"));
     m_timer->setInterval(250);
-    connect(m_timer, &QTimer::timeout, this, &TImgForm::JvTimer1Timer);
+    connect(m_timer, &QTimer::timeout, this, &ImageGallery::updateCommandStates);
     m_timer->start();
 }
 
-void TImgForm::showForm()
+void ImageGallery::showWindow()
 {
     show();
     if (isMinimized())
@@ -146,17 +146,17 @@ void TImgForm::showForm()
     activateWindow();
 }
 
-QString TImgForm::lastimg() const
+QString ImageGallery::lastImage() const
 {
     return m_libraryPage->lastImage();
 }
 
-GalleryPage *TImgForm::insertionPage() const
+GalleryPage *ImageGallery::insertionPage() const
 {
     return m_pages->currentWidget() == m_customPage ? m_customPage : m_libraryPage;
 }
 
-void TImgForm::JvTimer1Timer()
+void ImageGallery::updateCommandStates()
 {
     if (!isVisible())
         return;
@@ -170,12 +170,12 @@ void TImgForm::JvTimer1Timer()
     m_customPage->tick();
 }
 
-void TImgForm::SimpleInsert1Click()
+void ImageGallery::simpleInsert()
 {
     insertFrom(insertionPage());
 }
 
-void TImgForm::insertFrom(GalleryPage *page)
+void ImageGallery::insertFrom(GalleryPage *page)
 {
     const QString text = page->insertionText();
     if (text.isEmpty() || !m_host)
@@ -185,7 +185,7 @@ void TImgForm::insertFrom(GalleryPage *page)
         m_host->focusEditor();
 }
 
-void TImgForm::showThumbnailMenu(GalleryPage *page, const QPoint &globalPos)
+void ImageGallery::showThumbnailMenu(GalleryPage *page, const QPoint &globalPos)
 {
     const bool selected = page->selectedIndex() >= 0;
     for (QAction *action : {m_insertToDocument, m_simpleInsert, m_details})
@@ -195,7 +195,7 @@ void TImgForm::showThumbnailMenu(GalleryPage *page, const QPoint &globalPos)
     m_menuPage = nullptr;
 }
 
-void TImgForm::changeEvent(QEvent *event)
+void ImageGallery::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())

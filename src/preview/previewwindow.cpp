@@ -1,4 +1,4 @@
-#include "cviewform.h"
+#include "previewwindow.h"
 
 #include "common/editorhost.h"
 #include "previewframes.h"
@@ -24,12 +24,12 @@ QWidget *makePage(const QString &name, QWidget *parent)
 
 } // namespace
 
-TPrevCForm::TPrevCForm(EditorHost *host, QWidget *parent)
+PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host)
 {
-    setObjectName(QStringLiteral("PrevCForm"));
+    setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Document preview"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -41,7 +41,7 @@ TPrevCForm::TPrevCForm(EditorHost *host, QWidget *parent)
     layout->setSpacing(0);
 
     m_tabBar = new QTabBar(this);
-    m_tabBar->setObjectName(QStringLiteral("JvTabBar1"));
+    m_tabBar->setObjectName(QStringLiteral("tabs"));
     m_tabBar->setFixedHeight(31);
     m_tabBar->setTabsClosable(false);
     m_tabBar->setExpanding(false);
@@ -51,48 +51,48 @@ TPrevCForm::TPrevCForm(EditorHost *host, QWidget *parent)
     layout->addWidget(m_tabBar);
 
     m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("JvPageList1"));
+    m_pages->setObjectName(QStringLiteral("pages"));
     layout->addWidget(m_pages, 1);
 
-    QWidget *chat = makePage(QStringLiteral("JvStandardPage1"), m_pages);
-    m_image1 = new QLabel(chat);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setGeometry(-1, 5, 358, 451);
-    m_image1->setPixmap(PreviewFrames::npcChat());
-    m_browser1 = new PreviewHost(chat);
-    m_browser1->setObjectName(QStringLiteral("WebBrowser1"));
-    m_browser1->setGeometry(29, 62, 298, 362);
+    QWidget *chat = makePage(QStringLiteral("npcChatPage"), m_pages);
+    m_chatFrame = new QLabel(chat);
+    m_chatFrame->setObjectName(QStringLiteral("npcChatFrame"));
+    m_chatFrame->setGeometry(-1, 5, 358, 451);
+    m_chatFrame->setPixmap(PreviewFrames::npcChat());
+    m_chatBrowser = new PreviewHost(chat);
+    m_chatBrowser->setObjectName(QStringLiteral("npcChatBrowser"));
+    m_chatBrowser->setGeometry(29, 62, 298, 362);
     m_pages->addWidget(chat);
 
-    QWidget *board = makePage(QStringLiteral("JvStandardPage2"), m_pages);
-    m_image2 = new QLabel(board);
-    m_image2->setObjectName(QStringLiteral("Image2"));
-    m_image2->setGeometry(-29, -24, 890, 670);
-    m_image2->setPixmap(PreviewFrames::board());
-    m_browser2 = new PreviewHost(board);
-    m_browser2->setObjectName(QStringLiteral("WebBrowser2"));
-    m_browser2->setGeometry(24, 77, 775, 516);
+    QWidget *board = makePage(QStringLiteral("boardPage"), m_pages);
+    m_boardFrame = new QLabel(board);
+    m_boardFrame->setObjectName(QStringLiteral("boardFrame"));
+    m_boardFrame->setGeometry(-29, -24, 890, 670);
+    m_boardFrame->setPixmap(PreviewFrames::board());
+    m_boardBrowser = new PreviewHost(board);
+    m_boardBrowser->setObjectName(QStringLiteral("boardBrowser"));
+    m_boardBrowser->setGeometry(24, 77, 775, 516);
     m_pages->addWidget(board);
 
-    connect(m_tabBar, &QTabBar::currentChanged, this, &TPrevCForm::JvTabBar1TabSelected);
-    connect(m_browser1, &PreviewHost::documentComplete, this, &TPrevCForm::WebBrowser1DocumentComplete);
-    connect(m_browser2, &PreviewHost::documentComplete, this, &TPrevCForm::WebBrowser1DocumentComplete);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &PreviewWindow::onTabSelected);
+    connect(m_chatBrowser, &PreviewHost::documentComplete, this, &PreviewWindow::onDocumentComplete);
+    connect(m_boardBrowser, &PreviewHost::documentComplete, this, &PreviewWindow::onDocumentComplete);
 
     setActivePage(NpcChatPage);
-    RefreshView();
+    updatePlacement();
 }
 
-TPrevCForm::Page TPrevCForm::activePage() const
+PreviewWindow::Page PreviewWindow::activePage() const
 {
     return m_pages->currentIndex() == 0 ? NpcChatPage : CommunityPage;
 }
 
-void TPrevCForm::setActivePage(Page page)
+void PreviewWindow::setActivePage(Page page)
 {
     m_pages->setCurrentIndex(page);
 }
 
-void TPrevCForm::RefreshView()
+void PreviewWindow::updatePlacement()
 {
     const bool chat = activePage() == NpcChatPage;
     const QSize outer = chat ? QSize(362, 509) : QSize(832, 673);
@@ -113,17 +113,17 @@ void TPrevCForm::RefreshView()
     m_tabBar->setCurrentIndex(tab);
 }
 
-void TPrevCForm::Button2Click()
+void PreviewWindow::togglePreviewWindow()
 {
     togglePage(NpcChatPage);
 }
 
-void TPrevCForm::PreviewCommunity1Click()
+void PreviewWindow::toggleCommunityPreview()
 {
     togglePage(CommunityPage);
 }
 
-void TPrevCForm::togglePage(Page page)
+void PreviewWindow::togglePage(Page page)
 {
     if (isVisible() && activePage() == page) {
         close();
@@ -131,64 +131,64 @@ void TPrevCForm::togglePage(Page page)
     }
     setActivePage(page);
     if (isVisible())
-        RefreshView();
-    show(); // a hidden window runs RefreshView when it is shown
+        updatePlacement();
+    show(); // a hidden window runs updatePlacement when it is shown
     raise();
     activateWindow();
 }
 
-void TPrevCForm::JvTabBar1TabSelected(int index)
+void PreviewWindow::onTabSelected(int index)
 {
     setActivePage(index == 0 ? NpcChatPage : CommunityPage);
-    RefreshView();
+    updatePlacement();
 }
 
-void TPrevCForm::showEvent(QShowEvent *event)
+void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    RefreshView();
+    updatePlacement();
     // A window manager adds its frame only after the window is mapped: place
     // the window again once the frame is known, so that the outer size holds.
     QTimer::singleShot(150, this, [this] {
         if (isVisible() && frameGeometry().size() - geometry().size() != m_frameExtra)
-            RefreshView();
+            updatePlacement();
     });
 }
 
-void TPrevCForm::changeEvent(QEvent *event)
+void PreviewWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
-            FormActivate();
+            onActivated();
         else
-            FormDeactivate();
+            onDeactivated();
     }
     QWidget::changeEvent(event);
 }
 
-void TPrevCForm::FormActivate()
+void PreviewWindow::onActivated()
 {
     setWindowOpacity(1.0);
 }
 
-void TPrevCForm::FormDeactivate()
+void PreviewWindow::onDeactivated()
 {
     if (m_host && m_host->inactiveWindowsTransparent())
         setWindowOpacity(kInactiveOpacity);
 }
 
-void TPrevCForm::Inactivepreviewtransparent1Click(bool checked)
+void PreviewWindow::setInactiveTransparency(bool checked)
 {
     setWindowOpacity(checked ? kInactiveOpacity : 1.0);
 }
 
-void TPrevCForm::SetHtml(const QString &html)
+void PreviewWindow::showHtml(const QString &html)
 {
-    m_browser1->SetHtml(html);
-    m_browser2->SetHtml(QStringLiteral("<br>") + html);
+    m_chatBrowser->showHtml(html);
+    m_boardBrowser->showHtml(QStringLiteral("<br>") + html);
 }
 
-void TPrevCForm::WebBrowser1DocumentComplete(PreviewHost *browser)
+void PreviewWindow::onDocumentComplete(PreviewHost *browser)
 {
     Q_UNUSED(browser);
     if (!m_host || !m_host->mainWindowVisible())

@@ -1,4 +1,4 @@
-#include "aboutform.h"
+#include "aboutdialog.h"
 
 #include "aboutinfo.h"
 #include "aboutpictures.h"
@@ -18,11 +18,11 @@
 #define DRAVIK_VERSION "1.6.0"
 #endif
 
-std::function<bool(const QUrl &)> TAboutForm::urlOpener;
+std::function<bool(const QUrl &)> AboutDialog::urlOpener;
 
-TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(tr("About %1").arg(QLatin1String(AboutInfo::kProductTitle)));
     setModal(true);
 
@@ -57,8 +57,8 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     home->setObjectName(QStringLiteral("HomePageLink"));
     auto *downloads = new LinkLabel(tr("Downloads"), QUrl(QLatin1String(AboutInfo::kDownloadsUrl)), this);
     downloads->setObjectName(QStringLiteral("DownloadsLink"));
-    connect(home, &LinkLabel::activated, this, &TAboutForm::openLink);
-    connect(downloads, &LinkLabel::activated, this, &TAboutForm::openLink);
+    connect(home, &LinkLabel::activated, this, &AboutDialog::openLink);
+    connect(downloads, &LinkLabel::activated, this, &AboutDialog::openLink);
 
     auto *window = new QLabel(this);
     window->setObjectName(QStringLiteral("GameWindowImage"));
@@ -108,7 +108,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     close->setFocus();
 }
 
-void TAboutForm::openLink(const QUrl &url)
+void AboutDialog::openLink(const QUrl &url)
 {
     const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
     if (!opened)

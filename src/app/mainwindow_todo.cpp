@@ -2,36 +2,36 @@
 // tracking keeps entries on their lines while the text changes, and the
 // editor marks follow the store.
 #include "codeeditor.h"
-#include "mainform.h"
-#include "todo/qiratodo.h"
+#include "mainwindow.h"
 #include "todo/scintillalines.h"
 #include "todo/todofileerror.h"
 #include "todo/todomarks.h"
+#include "todo/todostore.h"
 #include "todo/todotracking.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
-void TMainForm::clearTodos()
+void MainWindow::clearTodos()
 {
-    ToDo->Clear();
+    m_todoStore->clear();
     m_todoErrorShown = false;
     todoEntriesChanged();
 }
 
-void TMainForm::openTodos(const QString &sideFile)
+void MainWindow::openTodos(const QString &sideFile)
 {
     try {
-        ToDo->OpenTodo(sideFile);
+        m_todoStore->openTodo(sideFile);
     } catch (const TodoFileError &e) {
         reportTodoError(e.message());
     }
 }
 
-bool TMainForm::saveTodos(const QString &sideFile)
+bool MainWindow::saveTodos(const QString &sideFile)
 {
     try {
-        ToDo->SaveTodo(sideFile);
+        m_todoStore->saveTodo(sideFile);
         return true;
     } catch (const TodoFileError &e) {
         QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
@@ -40,47 +40,47 @@ bool TMainForm::saveTodos(const QString &sideFile)
     }
 }
 
-void TMainForm::saveTodosAtShutdown()
+void MainWindow::saveTodosAtShutdown()
 {
     try {
-        ToDo->SaveTodo();
+        m_todoStore->saveTodo();
     } catch (const TodoFileError &e) {
         QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
                               QStringLiteral("The ToDo entries could not be saved: %1").arg(e.message()));
     }
 }
 
-void TMainForm::resetTodoSnapshot()
+void MainWindow::resetTodoSnapshot()
 {
-    OrgSource.assign(SynEdit1->documentLines());
+    m_todoSnapshot.assign(m_editor->documentLines());
     m_pendingEdit.reset();
 }
 
-void TMainForm::recordEdit(int position, int modificationType, int linesAdded)
+void MainWindow::recordEdit(int position, int modificationType, int linesAdded)
 {
     constexpr int kTextChange = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
     if (!(modificationType & kTextChange))
         return;
     m_unreportedChange = false;
     int line = 0, index = 0;
-    SynEdit1->lineIndexFromPosition(position, &line, &index);
+    m_editor->lineIndexFromPosition(position, &line, &index);
     const LineChange edit = LineChange::fromEdit(line + 1, linesAdded);
     m_pendingEdit = m_pendingEdit ? m_pendingEdit->merged(edit) : edit;
-    SynEdit1Change();
+    handleTextChange();
 }
 
-void TMainForm::UpdateTodos()
+void MainWindow::updateTodos()
 {
-    const ScintillaLines editor(SynEdit1);
-    const int linesBefore = OrgSource.lineCount();
+    const ScintillaLines editor(m_editor);
+    const int linesBefore = m_todoSnapshot.lineCount();
     bool moved = false;
     try {
         if (m_pendingEdit) {
             const LineChange edit = *m_pendingEdit;
             m_pendingEdit.reset();
-            moved = ::UpdateTodos(*ToDo, editor, OrgSource, edit);
+            moved = ::updateTodos(*m_todoStore, editor, m_todoSnapshot, edit);
         } else {
-            moved = ::UpdateTodos(*ToDo, editor, OrgSource);
+            moved = ::updateTodos(*m_todoStore, editor, m_todoSnapshot);
         }
     } catch (const TodoFileError &e) {
         moved = true;
@@ -88,24 +88,25 @@ void TMainForm::UpdateTodos()
         const QString message = e.message();
         QTimer::singleShot(0, this, [this, message] { reportTodoError(message); });
     }
-    if (moved || OrgSource.lineCount() != linesBefore)
+    if (moved || m_todoSnapshot.lineCount() != linesBefore)
         todoEntriesChanged();
 }
 
-void TMainForm::reportTodoError(const QString &message)
+void MainWindow::reportTodoError(const QString &message)
 {
     if (m_todoErrorShown)
         return;
     m_todoErrorShown = true;
-    QMessageBox::warning(this, QStringLiteral("ToDo List"),
-                         QStringLiteral("The ToDo side file cannot be written: %1\n\nThe entries are kept in "
-                                        "memory; editing goes on, and the file is written again with the next "
-                                        "change of the entries.")
-                             .arg(message));
+    QMessageBox::warning(
+        this, QStringLiteral("ToDo List"),
+        QStringLiteral("The ToDo side file cannot be written: %1\n\nThe entries are kept in "
+                       "memory; editing goes on, and the file is written again with the next "
+                       "change of the entries.")
+            .arg(message));
 }
 
-void TMainForm::todoEntriesChanged()
+void MainWindow::todoEntriesChanged()
 {
     if (m_todoMarks)
-        m_todoMarks->update(*ToDo);
+        m_todoMarks->update(*m_todoStore);
 }

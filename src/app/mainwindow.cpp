@@ -1,0 +1,462 @@
+#include "mainwindow.h"
+
+#include "codeeditor.h"
+#include "common/programfolder.h"
+#include "dialogs/aboutdialog.h"
+#include "mainpages.h"
+#include "menutable.h"
+#include "preview/previewfiles.h"
+#include "preview/previewhost.h"
+#include "preview/previewpanel.h"
+#include "preview/previewtransform.h"
+#include "preview/previewwindow.h"
+#include "todo/todomarks.h"
+#include "todo/todostore.h"
+#include "todo/todowindow.h"
+#include "toolbaricons.h"
+#include "tools/colourbutton.h"
+#include "tools/imagegallery.h"
+#include "tools/linkwindow.h"
+#include "tools/multisellwindow.h"
+#include "tools/search/searchcontroller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString MainWindow::kUnnamed = QStringLiteral("unnamed.htm");
+const QString MainWindow::kAppTitle = QStringLiteral("Tervan Dravik Dev Tools");
+
+namespace {
+
+// The page shown in place of a document too large to preview: the game client
+// shows nothing near that size, and three browsers loading it would hold up
+// the editor.
+QString tooLargeToPreview(qint64 bytes)
+{
+    return buildPreviewHtml(
+        {QStringLiteral("<html><body><br><center><font color=\"LEVEL\">The page is too large "
+                        "to preview.</font></center><br>"),
+         QStringLiteral("<center>%1 MB; the game client shows pages of a few kilobytes."
+                        "</center></body></html>")
+             .arg(double(bytes) / (1024 * 1024), 0, 'f', 1)},
+        ProgramFolder::path());
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // The separate preview window comes first, hidden and without an owner.
+    m_previewWindow = new PreviewWindow(this);
+    setWindowTitle(kAppTitle);
+    m_startProcess = [](const QString &program, const QStringList &args) {
+        return QProcess::startDetached(program, args);
+    };
+
+    m_previewRefreshTimer = new QTimer(this);
+    m_previewRefreshTimer->setObjectName(QStringLiteral("previewRefreshTimer"));
+    m_previewRefreshTimer->setInterval(3000);
+    connect(m_previewRefreshTimer, &QTimer::timeout, this, &MainWindow::refreshPreview);
+    m_menuStateTimer = new QTimer(this);
+    m_menuStateTimer->setObjectName(QStringLiteral("menuStateTimer"));
+    m_menuStateTimer->setInterval(200);
+    connect(m_menuStateTimer, &QTimer::timeout, this, &MainWindow::updateEditActions);
+    m_wordWrapTimer = new QTimer(this);
+    m_wordWrapTimer->setObjectName(QStringLiteral("wordWrapTimer"));
+    m_wordWrapTimer->setInterval(250);
+    connect(m_wordWrapTimer, &QTimer::timeout, this, &MainWindow::updateWordWrap);
+    m_commandLineTimer = new QTimer(this);
+    m_commandLineTimer->setObjectName(QStringLiteral("commandLineTimer"));
+    m_commandLineTimer->setInterval(50);
+    connect(m_commandLineTimer, &QTimer::timeout, this, &MainWindow::openCommandLineFile);
+
+    buildUi();
+    m_search = new SearchController(m_editor, this, this);
+    connectCommands();
+
+    m_previewRefreshTimer->start();
+    m_menuStateTimer->start();
+    m_wordWrapTimer->start();
+
+    // Creation: a blank page in the preview, an empty snapshot, a new
+    // document, and the first preview before the window is shown.
+    m_todoSnapshot.clear();
+    m_editorOptions = EditorOpt::fromEditor(m_editor);
+    m_todoStore = new TodoStore();
+    m_todoMarks = std::make_unique<TodoMarks>(m_editor);
+    // The tool windows, created hidden: multisell, link, gallery, TODO list.
+    m_multisellWindow = new MultisellWindow();
+    m_linkWindow = new LinkWindow();
+    m_imageGallery = new ImageGallery(this);
+    m_aboutDialog = new AboutDialog(this);
+    m_todoWindow = new TodoWindow(m_todoStore, this);
+    reloadRecentFiles();
+    newDocument();
+    m_previewOutdated = true;
+    refreshPreview();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_previewWindow;
+    delete m_todoWindow;
+    delete m_imageGallery;
+    delete m_linkWindow;
+    delete m_multisellWindow;
+    delete m_todoStore;
+}
+
+void MainWindow::buildUi()
+{
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    resize(1021, 708 + 60);
+    setMinimumSize(933, 686);
+
+    m_actions = MenuTable::build(menuBar(), this);
+    menuBar()->setObjectName(QStringLiteral("mainMenu"));
+    buildToolbar();
+
+    auto *central = new QWidget(this);
+    auto *outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(createSideBar(central));
+
+    auto *work = new QWidget(central);
+    auto *workLayout = new QVBoxLayout(work);
+    workLayout->setContentsMargins(2, 2, 2, 0);
+    workLayout->setSpacing(0);
+    m_pageTabs = new QTabBar(work);
+    m_pageTabs->setObjectName(QStringLiteral("tabs"));
+    m_pageTabs->addTab(QStringLiteral("Welcome Page"));
+    m_pageTabs->addTab(QStringLiteral("Source Editor"));
+    m_pageTabs->setDrawBase(true);
+    m_pageTabs->setExpanding(false);
+    m_pages = new QStackedWidget(work);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->addWidget(createWelcomePage(m_pages));
+    m_pages->addWidget(buildEditorPage());
+    connect(m_pageTabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    workLayout->addWidget(m_pageTabs);
+    workLayout->addWidget(m_pages, 1);
+    outer->addWidget(work, 1);
+    setCentralWidget(central);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(status);
+}
+
+QWidget *MainWindow::buildEditorPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("editorPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createTemplatePanel(page));
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_editor = new CodeEditor(page);
+    row->addWidget(m_editor, 1);
+    m_previewDivider = new QFrame(page);
+    m_previewDivider->setObjectName(QStringLiteral("previewDivider"));
+    m_previewDivider->setFrameShape(QFrame::VLine);
+    m_previewDivider->setFrameShadow(QFrame::Sunken);
+    m_previewDivider->setFixedWidth(2);
+    row->addWidget(m_previewDivider);
+    m_previewPanel = new PreviewPanel(page);
+    m_preview = m_previewPanel->browser();
+    row->addWidget(m_previewPanel);
+    m_previewDivider->hide();
+    m_previewPanel->hide();
+    layout->addLayout(row, 1);
+    return page;
+}
+
+void MainWindow::buildToolbar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
+    // Caption, icon, the menu entry whose handler the button runs.
+    const struct {
+        const char *caption, *icon, *twin;
+    } buttons[] = {
+        {"New editor", "neweditor", "newEditor"},
+        {"New", "new", "newDocument"},
+        {nullptr, nullptr, nullptr},
+        {"Open...", "open", "openInNewEditor"},
+        {"Save", "save", "save"},
+        {"Save as", "saveas", "saveAs"},
+        {nullptr, nullptr, nullptr},
+        {"Cut", "cut", "cut"},
+        {"Copy", "copy", "copy"},
+        {"Paste", "paste", "paste"},
+        {nullptr, nullptr, nullptr},
+        {"All", "all", "selectAll"},
+        {nullptr, nullptr, nullptr},
+        {"Find", "find", "find"},
+        {"Next...", "next", "findNext"},
+        {"Prev...", "prev", "findPrevious"},
+        {nullptr, nullptr, nullptr},
+        {"Replace", "replace", "replace"},
+        {nullptr, nullptr, nullptr},
+        {"[Chat]", "chat", "previewNpcChat"},
+        {"[Community]", "community", "previewCommunityBoard"},
+        {nullptr, nullptr, nullptr},
+        {"ToDo", "todo", "todoList"},
+        {"Image", "image", "insertImage"},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const auto &b : buttons) {
+        if (!b.caption) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        // Toolbar buttons are never disabled, so they have actions of their
+        // own that trigger their menu twin's handler.
+        auto *a = new QAction(toolbarIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.caption), this);
+        a->setObjectName(QString::fromLatin1(b.twin) + QStringLiteral("ToolAction"));
+        a->setIconText(QString::fromLatin1(b.caption)); // keeps the "..." of "Open..."
+        const QString twin = QString::fromLatin1(b.twin);
+        connect(a, &QAction::triggered, this, [this, twin] {
+            if (QAction *menu = m_actions.value(twin))
+                Q_EMIT menu->triggered(menu->isChecked());
+        });
+        m_toolBar->addAction(a);
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
+            button->setMinimumHeight(36);
+            button->setObjectName(twin + QStringLiteral("ToolButton"));
+        }
+    }
+    m_colourButton = new ColourButton(m_toolBar);
+    m_toolBar->addWidget(m_colourButton);
+}
+
+QString MainWindow::windowTitleByRule() const
+{
+    return kAppTitle + QStringLiteral(" - [") + m_currentFile +
+           (m_editor->isModified() ? QStringLiteral("*]") : QStringLiteral("]"));
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(windowTitleByRule());
+}
+
+bool MainWindow::isExtendedMode() const
+{
+    return action(QStringLiteral("extendedMode"))->isChecked();
+}
+
+void MainWindow::showSourceEditorPage()
+{
+    m_pages->setCurrentIndex(1);
+    m_pageTabs->setCurrentIndex(1);
+}
+
+void MainWindow::handleTextChange()
+{
+    if (!m_previewRefreshTimer->isActive())
+        return;
+    m_previewOutdated = false;
+    m_previewRefreshTimer->stop();
+    updateTitle();
+    updateTodos();
+    m_previewRefreshTimer->start();
+    m_previewOutdated = true;
+}
+
+void MainWindow::refreshPreview()
+{
+    if (!m_previewRefreshTimer->isActive() || !m_previewOutdated)
+        return;
+    if (focusWidget() == m_editor)
+        m_refocusEditor = true;
+    m_previewOutdated = false;
+    updateTitle();
+    const QString html = m_editor->length() > kMaxPreviewBytes
+                             ? tooLargeToPreview(m_editor->length())
+                             : buildPreviewHtml(m_editor->documentLines(), ProgramFolder::path());
+    showHtml(m_preview, html);
+    if (m_previewWindow)
+        m_previewWindow->showHtml(html);
+    if (m_refocusEditor && isVisible())
+        focusEditor();
+}
+
+void MainWindow::showHtml(PreviewHost *browser, const QString &html)
+{
+    browser->showHtml(html);
+}
+
+void MainWindow::updateEditActions()
+{
+    action(QStringLiteral("undo"))->setEnabled(m_editor->isUndoAvailable());
+    const bool selected = m_editor->hasSelectedText();
+    action(QStringLiteral("cut"))->setEnabled(selected);
+    action(QStringLiteral("copy"))->setEnabled(selected);
+    action(QStringLiteral("deleteSelection"))->setEnabled(selected);
+    action(QStringLiteral("paste"))->setEnabled(m_editor->canPaste());
+    action(QStringLiteral("redo"))->setEnabled(m_editor->isRedoAvailable());
+}
+
+void MainWindow::updateWordWrap()
+{
+    QAction *wrap = action(QStringLiteral("wordWrap"));
+    if (frameGeometry().width() > 1650) {
+        m_editor->setWrapMode(QsciScintilla::WrapNone);
+        wrap->setEnabled(false);
+    } else {
+        wrap->setEnabled(true);
+        const auto mode = wrap->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
+        if (m_editor->wrapMode() != mode)
+            m_editor->setWrapMode(mode);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        restoreSettings();
+        onFirstShow();
+    }
+}
+
+void MainWindow::onFirstShow()
+{
+    if (!m_startupDone)
+        showSourceEditorPage();
+    if (action(QStringLiteral("showPreviewAtStartup"))->isChecked() && !m_startupDone)
+        m_previewWindow->togglePreviewWindow();
+    if (!m_arguments.isEmpty() && !m_startupDone) {
+        m_startupDone = true;
+        m_commandLineTimer->start();
+    }
+}
+
+void MainWindow::openCommandLineFile()
+{
+    m_startupDone = true;
+    m_commandLineTimer->stop();
+    if (m_arguments.isEmpty())
+        return;
+    if (openFile(m_arguments.first()))
+        showSourceEditorPage();
+    else
+        close();
+}
+
+void MainWindow::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        onActivated();
+}
+
+void MainWindow::onActivated()
+{
+    reloadRecentFiles();
+}
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    if (!maybeSave()) {
+        e->ignore();
+        return;
+    }
+    saveSettings();
+    releaseToolWindows();
+    e->accept();
+}
+
+void MainWindow::releaseToolWindows()
+{
+    deletePreviewFiles();
+    saveTodosAtShutdown();
+    delete m_previewWindow;
+    m_previewWindow = nullptr;
+    delete m_todoWindow;
+    m_todoWindow = nullptr;
+    delete m_imageGallery;
+    m_imageGallery = nullptr;
+    delete m_linkWindow;
+    m_linkWindow = nullptr;
+    delete m_multisellWindow;
+    m_multisellWindow = nullptr;
+}
+
+// EditorHost
+
+void MainWindow::replaceSelection(const QString &text)
+{
+    m_editor->replaceSelection(text);
+}
+
+int MainWindow::lineCount() const
+{
+    return m_editor->documentLineCount();
+}
+
+QString MainWindow::lineText(int line) const
+{
+    return m_editor->documentLine(line - 1);
+}
+
+int MainWindow::caretLine() const
+{
+    int line, index;
+    m_editor->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+void MainWindow::setCaret(int line, int column)
+{
+    const int last = qMax(0, m_editor->lines() - 1);
+    const int l = qBound(0, line - 1, last);
+    const int c = qBound(0, column - 1, int(m_editor->documentLine(l).size()));
+    m_editor->setCursorPosition(l, c);
+    m_editor->ensureLineVisible(l);
+}
+
+void MainWindow::focusEditor()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    raise();
+    activateWindow();
+    m_editor->setFocus();
+}
+
+bool MainWindow::mainWindowVisible() const
+{
+    return isVisible() && !isMinimized();
+}
+
+bool MainWindow::inactiveWindowsTransparent() const
+{
+    return action(QStringLiteral("inactiveWindowsTransparent"))->isChecked();
+}

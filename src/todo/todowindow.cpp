@@ -1,0 +1,639 @@
+#include "todowindow.h"
+
+#include "common/editorhost.h"
+#include "todo/todoicons.h"
+#include "todo/todostore.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QSize DesignClientSize(631, 443);
+const QSize MinimumSize(600, 180);
+constexpr double InactiveOpacity = 200.0 / 255.0;
+
+enum Column { CheckColumn, DescColumn, FileColumn, LineColumn };
+
+// Rows sort by line number as integers; rows on the same line keep the order
+// of their entries. Lines that cannot be read come last.
+class TodoRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    int line = 0;
+    int index = 0;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const auto &o = static_cast<const TodoRow &>(other);
+        return line != o.line ? line < o.line : index < o.index;
+    }
+};
+
+QString priorityText(int priority)
+{
+    switch (priority) {
+    case 0:
+        return QStringLiteral("Low");
+    case 1:
+        return QStringLiteral("Normal");
+    case 2:
+        return QStringLiteral("High");
+    default:
+        return QString();
+    }
+}
+
+int readPlacementValue(const QSettings &settings, const QString &key)
+{
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? value : 0;
+}
+
+QSettings programSettings()
+{
+    return QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
+}
+
+} // namespace
+
+TodoWindow::TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent)
+    : QMainWindow(parent, Qt::Tool), m_todoStore(store), m_host(host)
+{
+    setObjectName(QStringLiteral("TodoWindow"));
+    setWindowTitle(QStringLiteral("ToDo List"));
+    m_menuStateTimer = new QTimer(this);
+    m_menuStateTimer->setObjectName(QStringLiteral("menuStateTimer"));
+    m_menuStateTimer->setInterval(51);
+    connect(m_menuStateTimer, &QTimer::timeout, this, &TodoWindow::onMenuStateTick);
+    buildActions();
+    buildWidgets();
+    setMinimumSize(MinimumSize);
+    resize(DesignClientSize);
+    loadPlacement();
+    updateCommandStates();
+}
+
+void TodoWindow::buildActions()
+{
+    auto make = [this](const char *name, const QString &text, const QString &tip, TodoIcons::Tool icon) {
+        auto *a = new QAction(TodoIcons::tool(icon), text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(tip);
+        return a;
+    };
+    const QString tipNormal = QStringLiteral("Dodaj element ToDo (normalny priorytet)");
+
+    m_addAction = make("add", QStringLiteral("Add"), tipNormal, TodoIcons::Tool::Add);
+    m_addAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_addAction->setData(1);
+    m_addLowAction = make("addLowPriority", QStringLiteral("Low priority"),
+                          QStringLiteral("Dodaj element ToDo (niski priorytet)"), TodoIcons::Tool::Add);
+    m_addLowAction->setIcon(TodoIcons::priority(0));
+    m_addLowAction->setData(0);
+    m_addNormalAction =
+        make("addNormalPriority", QStringLiteral("Normal priority"), tipNormal, TodoIcons::Tool::Add);
+    m_addNormalAction->setIcon(QIcon());
+    m_addNormalAction->setData(1);
+    // Shown with Ctrl+A like the split button, which handles the key itself.
+    m_addNormalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_addNormalAction->setShortcutContext(Qt::WidgetShortcut);
+    m_addHighAction = make("addHighPriority", QStringLiteral("High priority"),
+                           QStringLiteral("Dodaj element ToDo (wysoki priorytet)"), TodoIcons::Tool::Add);
+    m_addHighAction->setIcon(TodoIcons::priority(2));
+    m_addHighAction->setData(2);
+    m_addHighAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    for (QAction *a : {m_addAction, m_addLowAction, m_addNormalAction, m_addHighAction})
+        connect(a, &QAction::triggered, this, [this, a] { addWithPriority(a->data().toInt()); });
+
+    m_editAction = make("edit", QStringLiteral("Edit"), QStringLiteral("Edytuj opis elementu ToDo"),
+                        TodoIcons::Tool::Edit);
+    connect(m_editAction, &QAction::triggered, this, &TodoWindow::editSelected);
+
+    m_setLowAction = new QAction(QStringLiteral("Low"), this);
+    m_setLowAction->setObjectName(QStringLiteral("setLowPriority"));
+    m_setLowAction->setToolTip(QStringLiteral("Ustawia niski priorytet"));
+    m_setLowAction->setData(0);
+    m_setNormalAction = new QAction(QStringLiteral("Normal"), this);
+    m_setNormalAction->setObjectName(QStringLiteral("setNormalPriority"));
+    m_setNormalAction->setToolTip(QStringLiteral("Ustawia normalny priorytet"));
+    m_setNormalAction->setData(1);
+    m_setHighAction = new QAction(QStringLiteral("High"), this);
+    m_setHighAction->setObjectName(QStringLiteral("setHighPriority"));
+    m_setHighAction->setToolTip(QStringLiteral("Ustawia wysoki priorytet"));
+    m_setHighAction->setData(2);
+    for (QAction *a : {m_setLowAction, m_setNormalAction, m_setHighAction})
+        connect(a, &QAction::triggered, this, [this, a] { setSelectedPriority(a->data().toInt()); });
+
+    m_removeAction = make("remove", QStringLiteral("Remove"), QStringLiteral("Usuń element ToDo"),
+                          TodoIcons::Tool::Remove);
+    m_removeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(m_removeAction, &QAction::triggered, this, &TodoWindow::removeSelected);
+
+    m_refreshAction = make("refresh", QStringLiteral("Refresh"), QStringLiteral("Odświerz listę elementów"),
+                           TodoIcons::Tool::Refresh);
+    m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(m_refreshAction, &QAction::triggered, this, [this] { refreshList(-1); });
+
+    m_gotoAction =
+        make("goTo", QStringLiteral("Goto"),
+             QStringLiteral("Idź do miejsca, które wskazuje element listy ToDo"), TodoIcons::Tool::Goto);
+    m_gotoAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(m_gotoAction, &QAction::triggered, this, &TodoWindow::gotoSelected);
+
+    m_optionsAction = make("options", QStringLiteral("Options"), QStringLiteral("Opcje listy ToDo"),
+                           TodoIcons::Tool::Options);
+    m_optionsAction->setEnabled(false);
+
+    m_autoPosAction = make("autoPosition", QStringLiteral("Auto-pos"), QString(), TodoIcons::Tool::AutoPos);
+    m_autoPosAction->setCheckable(true);
+    m_autoPosAction->setChecked(true);
+    m_autoPosAction->setEnabled(false);
+
+    // The window's own keys, active while it has the focus.
+    addActions({m_addAction, m_addHighAction, m_removeAction, m_refreshAction, m_gotoAction});
+}
+
+void TodoWindow::buildWidgets()
+{
+    m_addMenu = new QMenu(this);
+    m_addMenu->setObjectName(QStringLiteral("addMenu"));
+    m_addMenu->setToolTipsVisible(true);
+    m_addMenu->addActions({m_addLowAction, m_addNormalAction, m_addHighAction});
+    m_addMenu->setDefaultAction(m_addNormalAction);
+
+    m_toolBar = new QToolBar(QStringLiteral("ToDo"), this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_addButton = new QToolButton(m_toolBar);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setDefaultAction(m_addAction);
+    m_addButton->setMenu(m_addMenu);
+    m_addButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->addWidget(m_addButton);
+    m_toolBar->addAction(m_editAction);
+    m_toolBar->addAction(m_removeAction);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_refreshAction);
+    m_toolBar->addAction(m_gotoAction);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_optionsAction);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    if (auto *gotoButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_gotoAction))) {
+        QFont bold = gotoButton->font();
+        bold.setBold(true); // the default command of the list
+        gotoButton->setFont(bold);
+    }
+
+    m_positionToolBar = new QToolBar(QStringLiteral("Position"), this);
+    m_positionToolBar->setObjectName(QStringLiteral("positionToolBar"));
+    m_positionToolBar->setMovable(false);
+    m_positionToolBar->setFloatable(false);
+    m_positionToolBar->setOrientation(Qt::Vertical);
+    m_positionToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_positionToolBar->addAction(m_autoPosAction);
+    addToolBar(Qt::LeftToolBarArea, m_positionToolBar);
+
+    m_setPriorityMenu = new QMenu(QStringLiteral("Set piority to"), this);
+    m_setPriorityMenu->setObjectName(QStringLiteral("setPriorityMenu"));
+    m_setPriorityMenu->menuAction()->setToolTip(QStringLiteral("Edycja priorytetu wybranego elementu ToDo"));
+    m_setPriorityMenu->setToolTipsVisible(true);
+    m_setPriorityMenu->addActions({m_setLowAction, m_setNormalAction, m_setHighAction});
+    m_setLowAction->setIcon(TodoIcons::priority(0));
+    m_setHighAction->setIcon(TodoIcons::priority(2));
+
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    m_contextMenu->setToolTipsVisible(true);
+    m_contextMenu->addAction(m_addAction);
+    m_contextMenu->addActions({m_addLowAction, m_addNormalAction, m_addHighAction});
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(m_editAction);
+    m_contextMenu->addMenu(m_setPriorityMenu);
+    m_contextMenu->addAction(m_removeAction);
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(m_refreshAction);
+    m_contextMenu->addAction(m_gotoAction);
+    m_contextMenu->setDefaultAction(m_gotoAction);
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(m_optionsAction);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("todoList"));
+    m_list->setColumnCount(4);
+    m_list->setHeaderLabels({QStringLiteral("OK/!"), QStringLiteral("Description"), QStringLiteral("File"),
+                             QStringLiteral("Line")});
+    m_list->setColumnWidth(CheckColumn, 35);
+    m_list->setColumnWidth(DescColumn, 330);
+    m_list->setColumnWidth(FileColumn, 110);
+    m_list->setColumnWidth(LineColumn, 70);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionsMovable(false);
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setIconSize(QSize(11, 14));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos)); });
+    connect(m_list, &QTreeWidget::itemChanged, this, &TodoWindow::onItemChanged);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (selectedRow())
+            gotoSelected();
+    });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TodoWindow::updateCommandStates);
+    setCentralWidget(m_list);
+
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    }
+    m_statusPanels[1]->setFixedWidth(100);
+    m_statusPanels[1]->setAlignment(Qt::AlignCenter);
+    m_statusPanels[2]->setFixedWidth(20);
+    bar->addWidget(m_statusPanels[0], 1);
+    bar->addPermanentWidget(m_statusPanels[1]);
+    bar->addPermanentWidget(m_statusPanels[2]);
+}
+
+// --- list ---------------------------------------------------------------
+
+void TodoWindow::refreshList(int editedIndex)
+{
+    Q_UNUSED(editedIndex);
+    const int keep = selectedIndex();
+    const QString file = m_host->currentFile();
+    const QString fileName = QFileInfo(file).fileName();
+
+    m_filling = true;
+    m_list->clear();
+    QTreeWidgetItem *reselect = nullptr;
+    QList<QTreeWidgetItem *> rows;
+    const int count = m_todoStore->count();
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto *row = new TodoRow;
+        row->index = i;
+        row->setData(CheckColumn, FileRole, file);
+        row->setData(CheckColumn, IndexRole, i);
+        row->setText(FileColumn, fileName);
+        TodoEntry e;
+        e.priority = 1;
+        if (m_todoStore->entry(i, &e)) {
+            row->line = e.line;
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            row->setCheckState(CheckColumn, e.done ? Qt::Checked : Qt::Unchecked);
+            row->setIcon(CheckColumn, TodoIcons::priority(e.priority));
+            row->setData(CheckColumn, PriorityRole, e.priority);
+            row->setText(DescColumn, e.desc);
+            row->setText(LineColumn, QString::number(e.line));
+        } else {
+            // Kept and shown as it stands in the side file, so that the user
+            // sees it and can remove it.
+            row->line = INT_MAX;
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row->setIcon(CheckColumn, TodoIcons::unreadable());
+            row->setData(CheckColumn, PriorityRole, -1);
+            row->setText(DescColumn, m_todoStore->rawLine(i));
+            row->setToolTip(
+                DescColumn,
+                QStringLiteral("This line of the ToDo file cannot be read. It is kept as it is."));
+        }
+        styleRow(row);
+        if (i == keep)
+            reselect = row;
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+    m_list->sortItems(LineColumn, Qt::AscendingOrder);
+    if (reselect) {
+        m_list->setCurrentItem(reselect);
+        reselect->setSelected(true);
+    }
+    m_filling = false;
+    updateCommandStates();
+    m_host->todoEntriesChanged();
+}
+
+void TodoWindow::styleRow(QTreeWidgetItem *item)
+{
+    const int priority = item->data(CheckColumn, PriorityRole).toInt();
+    QBrush text, back;
+    switch (priority) {
+    case 0:
+        text = QColor(0, 64, 128);
+        back = QColor(213, 227, 238);
+        break;
+    case 2:
+        text = QColor(255, 0, 0);
+        back = QColor(240, 236, 217);
+        break;
+    case -1: // a line that cannot be read
+        text = QColor(128, 0, 0);
+        back = QColor(255, 224, 224);
+        break;
+    default: // normal: the list's own colours
+        break;
+    }
+    QFont font = m_list->font();
+    if (priority >= 0 && item->checkState(CheckColumn) == Qt::Checked) {
+        font.setItalic(true);
+        font.setStrikeOut(true);
+        text = QColor(128, 128, 128);
+    }
+    for (int c = 0; c < m_list->columnCount(); ++c) {
+        item->setForeground(c, text);
+        item->setBackground(c, back);
+        item->setFont(c, font);
+    }
+}
+
+QTreeWidgetItem *TodoWindow::selectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+int TodoWindow::selectedIndex() const
+{
+    const QTreeWidgetItem *row = selectedRow();
+    return row ? row->data(CheckColumn, IndexRole).toInt() : -1;
+}
+
+void TodoWindow::onItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (m_filling || column != CheckColumn)
+        return;
+    const int index = item->data(CheckColumn, IndexRole).toInt();
+    TodoEntry e;
+    if (!m_todoStore->entry(index, &e))
+        return;
+    const bool done = item->checkState(CheckColumn) == Qt::Checked;
+    m_filling = true;
+    styleRow(item);
+    m_filling = false;
+    if (done == e.done)
+        return;
+    try {
+        m_todoStore->setTodo(index, e.desc, e.line, e.priority, done);
+    } catch (const TodoFileError &error) {
+        reportFileError(this, error);
+    }
+}
+
+// --- commands -----------------------------------------------------------
+
+bool TodoWindow::askDescription(QWidget *parent, const QString &prompt, QString *text)
+{
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("DescriptionDialog"));
+    dialog.setWindowTitle(QStringLiteral("Description"));
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(*text);
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        edit->setMaxLength(255);
+        edit->selectAll();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.textValue();
+    return true;
+}
+
+void TodoWindow::showEmptyDescriptionNotice(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ToDo List"),
+                    QStringLiteral("The description is empty."), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("EmptyDescriptionNotice"));
+    box.setInformativeText(QStringLiteral("Enter a description to add or change the ToDo entry."));
+    box.exec();
+}
+
+void TodoWindow::reportFileError(QWidget *parent, const TodoFileError &error)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("ToDo List"), error.message(), QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("TodoFileErrorBox"));
+    box.exec();
+}
+
+bool TodoWindow::addEntry(QWidget *parent, const QString &prompt, int priority)
+{
+    QString desc;
+    if (!askDescription(parent, prompt, &desc))
+        return false;
+    if (desc.isEmpty()) {
+        showEmptyDescriptionNotice(parent);
+        return false;
+    }
+    try {
+        m_todoStore->addTodo(desc, m_host->caretLine(), priority, false);
+    } catch (const TodoFileError &error) {
+        reportFileError(parent, error);
+    }
+    refreshList(-1);
+    return true;
+}
+
+void TodoWindow::addWithPriority(int priority)
+{
+    addEntry(this, QStringLiteral("Enter ToDo description"), priority);
+}
+
+bool TodoWindow::addFromMainWindow(int priority)
+{
+    return addEntry(m_host->mainWindow(), QStringLiteral("Enter ToDo element description"), priority);
+}
+
+void TodoWindow::editSelected()
+{
+    const int index = selectedIndex();
+    TodoEntry e;
+    if (!m_todoStore->entry(index, &e))
+        return;
+    QString desc = e.desc;
+    if (!askDescription(this, QStringLiteral("Enter ToDo description"), &desc)) {
+        refreshList(-1);
+        return;
+    }
+    if (desc.isEmpty()) {
+        showEmptyDescriptionNotice(this);
+        return;
+    }
+    try {
+        m_todoStore->setTodo(index, desc, e.line, e.priority, e.done);
+    } catch (const TodoFileError &error) {
+        reportFileError(this, error);
+    }
+    refreshList(-1);
+}
+
+void TodoWindow::setSelectedPriority(int priority)
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    QMessageBox ask(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("Change priority?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("ChangePriorityQuestion"));
+    if (ask.exec() == QMessageBox::No)
+        return;
+    TodoEntry e;
+    if (!m_todoStore->entry(index, &e))
+        return;
+    try {
+        m_todoStore->setTodo(index, e.desc, e.line, priority, e.done);
+    } catch (const TodoFileError &error) {
+        reportFileError(this, error);
+    }
+    refreshList(-1);
+}
+
+void TodoWindow::removeSelected()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    QMessageBox ask(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QStringLiteral("Do you wan't to remove ToDo element?\r\rThis operation cant be undone."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("RemoveQuestion"));
+    if (ask.exec() == QMessageBox::No)
+        return;
+    try {
+        m_todoStore->deleteTodo(index);
+    } catch (const TodoFileError &error) {
+        reportFileError(this, error);
+    }
+    refreshList(-1);
+    if (m_list->isVisible() && m_list->isEnabled())
+        m_list->setFocus();
+}
+
+void TodoWindow::gotoSelected()
+{
+    TodoEntry e;
+    if (!m_todoStore->entry(selectedIndex(), &e))
+        return;
+    m_host->setCaret(e.line, 1);
+    m_host->focusEditor();
+}
+
+// --- timer, window events -----------------------------------------------
+
+void TodoWindow::updateCommandStates()
+{
+    QTreeWidgetItem *row = selectedRow();
+    const bool has = row != nullptr;
+    m_editAction->setEnabled(has);
+    m_removeAction->setEnabled(has);
+    m_gotoAction->setEnabled(has);
+    m_setPriorityMenu->menuAction()->setEnabled(has);
+    m_setPriorityMenu->setEnabled(has);
+    m_addAction->setEnabled(true);
+    m_addButton->setEnabled(true);
+    if (has) {
+        m_list->setToolTip(row->data(CheckColumn, FileRole).toString());
+        m_statusPanels[1]->setText(priorityText(row->data(CheckColumn, PriorityRole).toInt()));
+    } else {
+        m_list->setToolTip(QString());
+        m_statusPanels[1]->clear();
+    }
+}
+
+void TodoWindow::followTransparency()
+{
+    if (isActiveWindow())
+        return;
+    setWindowOpacity(m_host->inactiveWindowsTransparent() ? InactiveOpacity : 1.0);
+}
+
+void TodoWindow::onMenuStateTick()
+{
+    if (m_firstTick) {
+        m_firstTick = false;
+        refreshList(-1);
+        m_menuStateTimer->setInterval(50);
+    }
+    updateCommandStates();
+    followTransparency();
+}
+
+void TodoWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    setWindowOpacity(1.0);
+    refreshList(-1);
+    m_firstTick = true;
+    m_menuStateTimer->setInterval(51);
+    m_menuStateTimer->start();
+    update();
+}
+
+void TodoWindow::closeEvent(QCloseEvent *event)
+{
+    m_menuStateTimer->stop();
+    savePlacement();
+    QMainWindow::closeEvent(event);
+}
+
+void TodoWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    if (isActiveWindow())
+        setWindowOpacity(1.0);
+    else
+        setWindowOpacity(m_host->inactiveWindowsTransparent() ? InactiveOpacity : 1.0);
+    refreshList(-1);
+    update();
+}
+
+// --- placement ----------------------------------------------------------
+
+void TodoWindow::loadPlacement()
+{
+    const QSettings settings = programSettings();
+    const int left = readPlacementValue(settings, QStringLiteral("1.6/WndLeft"));
+    const int top = readPlacementValue(settings, QStringLiteral("1.6/WndTop"));
+    const int width = readPlacementValue(settings, QStringLiteral("1.6/WndWidth"));
+    const int height = readPlacementValue(settings, QStringLiteral("1.6/WndHeight"));
+    move(left != 0 ? left : 32, top != 0 ? top : 32);
+    resize(width > 0 ? width : this->width(), height > 0 ? height : this->height());
+}
+
+void TodoWindow::savePlacement()
+{
+    QSettings settings = programSettings();
+    settings.setValue(QStringLiteral("1.6/WndLeft"), x());
+    settings.setValue(QStringLiteral("1.6/WndTop"), y());
+    settings.setValue(QStringLiteral("1.6/WndWidth"), width());
+    settings.setValue(QStringLiteral("1.6/WndHeight"), height());
+}

@@ -1,0 +1,340 @@
+// The main window: start-up state, title, change handling and the refresh
+// cycle, word wrap against the window width, the menu, the line-break
+// commands, bookmarks and editing commands.
+#include "app/codeeditor.h"
+#include "app/mainwindow.h"
+#include "apptest.h"
+#include "preview/previewhost.h"
+#include "preview/previewwindow.h"
+#include "text/codepage.h"
+#include "tools/search/searchcontroller.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> form;
+
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(form->m_editor, c.toLatin1());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        form = std::make_unique<MainWindow>();
+        form->action("showPreviewAtStartup")->setChecked(false);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->m_editor->setFocus();
+    }
+    void cleanup()
+    {
+        form->m_editor->setModified(false);
+        form.reset();
+    }
+
+    void startState()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
+        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->m_editor->documentLines().size(), 5);
+        QCOMPARE(form->findChild<QTabBar *>("tabs")->currentIndex(), 1);
+        QCOMPARE(form->findChild<QStackedWidget *>("pages")->currentWidget()->objectName(),
+                 QStringLiteral("editorPage"));
+        QVERIFY(!form->isExtendedMode());
+    }
+
+    void firstKeystrokeMarksTitle()
+    {
+        QTest::keyClick(form->m_editor, Qt::Key_End);
+        QTest::keyClick(form->m_editor, 'x');
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm*]"));
+        QVERIFY(form->m_previewOutdated);
+    }
+
+    void refreshWaitsForPauseInTyping()
+    {
+        const PreviewHost *browser = form->m_preview;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(form->m_editor, 'a');
+            QTest::qWait(1200);
+            QVERIFY2(form->m_previewOutdated, "refreshed while typing with short pauses");
+            QVERIFY(!browser->html().contains("aaa"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!form->m_previewOutdated, 4000);
+        QVERIFY(browser->html().contains("aaa"));
+    }
+
+    void previewBrowsersReceiveThePage()
+    {
+        QVERIFY(form->m_preview->html().contains("Your message here..."));
+        QVERIFY(form->m_preview->html().contains("<style type=\"text/css\">"));
+        QCOMPARE(form->m_previewWindow->chatBrowser()->html(), form->m_preview->html());
+        QCOMPARE(form->m_previewWindow->boardBrowser()->html(), "<br>" + form->m_preview->html());
+    }
+
+    void wordWrapFollowsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("1650 checked") << 1650 << true << true << true;
+        QTest::newRow("1650 clear") << 1650 << false << false << true;
+        QTest::newRow("1651 checked") << 1651 << true << false << false;
+    }
+    void wordWrapFollowsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, checked);
+        QFETCH(bool, wraps);
+        QFETCH(bool, enabled);
+        QAction *wrap = form->action("wordWrap");
+        wrap->setChecked(checked);
+        form->resize(width - (form->frameGeometry().width() - form->width()), 800);
+        QTRY_COMPARE(form->frameGeometry().width(), width);
+        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, wraps);
+        QTRY_COMPARE(wrap->isEnabled(), enabled);
+        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, wraps);
+        QCOMPARE(wrap->isChecked(), checked);
+        // Narrowed again, word wrap follows the check mark once more.
+        form->resize(1200, 800);
+        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, checked);
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("save as") << "saveAs"
+                                 << "Save As..."
+                                 << "Ctrl+F2" << true;
+        QTest::newRow("automatic shows Ctrl+F2 only") << "toggleLowestFreeBookmark"
+                                                      << "Automatic (lowest free)\tCtrl+F2"
+                                                      << "" << true;
+        QTest::newRow("next bookmark disabled") << "gotoNextBookmark"
+                                                << "Go to next bookmark"
+                                                << "F2" << false;
+        QTest::newRow("bookmark 10") << "gotoBookmark10"
+                                     << "Bookmark 10"
+                                     << "Ctrl+0" << true;
+        QTest::newRow("set bookmark 10") << "toggleBookmark10"
+                                         << "Set/unset Bookmark 10"
+                                         << "Ctrl+Shift+0" << true;
+        QTest::newRow("tutorial") << "previewTutorial"
+                                  << "Preview as Tutorial"
+                                  << "Ctrl+F11" << false;
+        QTest::newRow("enter") << "nextLineReturn"
+                               << "Next line (return)"
+                               << "Return" << true;
+        QTest::newRow("todo") << "todoList"
+                              << "Build in ToDo tool"
+                              << "Alt+T" << true;
+        QTest::newRow("print") << "print"
+                               << "Print"
+                               << "Ctrl+P" << false;
+        QTest::newRow("prewiew") << "showPreviewAtStartup"
+                                 << "Show prewiew window at startup"
+                                 << "" << true;
+    }
+    void menuEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, keys);
+        QFETCH(bool, enabled);
+        QAction *a = form->action(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut().toString(), keys);
+        QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    void designTimeChecks()
+    {
+        for (const char *on :
+             {"inactiveWindowsTransparent", "enablePlugins", "defaultMode", "previewAlwaysOnTop"})
+            QVERIFY2(form->action(on)->isChecked(), on);
+        for (const char *off : {"wordWrap", "showPreviewInEditor", "extendedMode"})
+            QVERIFY2(!form->action(off)->isChecked(), off);
+    }
+
+    void contextMenuSharesActions()
+    {
+        auto *popup = form->findChild<QMenu *>("editorContextMenu");
+        QVERIFY(popup);
+        QStringList names;
+        for (QAction *a : popup->actions()) {
+            if (!a->isSeparator())
+                names << a->objectName();
+        }
+        QCOMPARE(names, (QStringList{"newDocument", "newEditor", "open", "openInNewEditor", "save", "saveAs",
+                                     "undo", "cut", "copy", "paste", "deleteSelection", "selectAll"}));
+        form->m_editor->selectAll(false);
+        QTRY_VERIFY(!form->action("cut")->isEnabled());
+        form->m_editor->setSelection(0, 0, 0, 3);
+        QTRY_VERIFY(form->action("cut")->isEnabled());
+    }
+
+    void enterReplacesSelectionWithoutIndent()
+    {
+        form->m_editor->setSelection(1, 2, 1, 9); // "<title>" on an indented line
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QCOMPARE(form->m_editor->documentLine(1), QStringLiteral("  "));
+        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("Your dialog title...</title>"));
+        int line, index;
+        form->m_editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 0);
+        QVERIFY(!form->m_editor->hasSelectedText());
+        form->m_editor->undo();
+        QCOMPARE(form->m_editor->documentLine(1), QStringLiteral("  <title>Your dialog title...</title>"));
+    }
+
+    void shiftAndCtrlEnterInsertBreakTags()
+    {
+        form->m_editor->setCursorPosition(2, 6); // end of "<body>"
+        QTest::keyClick(form->m_editor, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1>"));
+        QTest::keyClick(form->m_editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1><br>"));
+        int line, index;
+        form->m_editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 15);
+        form->m_editor->undo();
+        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1>"));
+    }
+
+    void centerWrapsSelection()
+    {
+        form->m_editor->setSelection(0, 0, 1, 4);
+        form->action("center")->trigger();
+        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("<center><html>"));
+        QCOMPARE(form->m_editor->documentLine(1),
+                 QStringLiteral("  <t</center>itle>Your dialog title...</title>"));
+    }
+
+    void bookmarks()
+    {
+        form->m_editor->setCursorPosition(3, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->m_editor->bookmarkLine(3), 3);
+        QVERIFY(form->m_editor->markersAtLine(3) & (1 << (CodeEditor::kBookmarkMarker + 3)));
+        QTest::keyClick(form->m_editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->m_editor->bookmarkLine(3), -1);
+
+        form->m_editor->setCursorPosition(4, 0);
+        form->action("toggleBookmark10")->trigger();
+        form->m_editor->setCursorPosition(0, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_0, Qt::ControlModifier);
+        int line, index;
+        form->m_editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 4);
+        form->action("toggleLowestFreeBookmark")->trigger(); // bookmark 0 is taken: 1 is the lowest free
+        QCOMPARE(form->m_editor->bookmarkLine(1), 4);
+    }
+
+    void editingCommandsRaiseOutdated()
+    {
+        form->m_previewOutdated = false;
+        form->action("selectAll")->trigger();
+        QVERIFY(!form->m_previewOutdated);
+        QVERIFY(form->m_editor->hasSelectedText());
+        QTRY_VERIFY(form->action("copy")->isEnabled());
+        form->action("copy")->trigger();
+        QVERIFY(form->m_previewOutdated);
+        QVERIFY(QApplication::clipboard()->text().contains("<html>"));
+    }
+
+    void pasteLeavesTitleToTheRefresh()
+    {
+        QApplication::clipboard()->setText("PASTED");
+        form->m_editor->setCursorPosition(0, 0);
+        QTRY_VERIFY(form->action("paste")->isEnabled());
+        form->action("paste")->trigger();
+        QVERIFY(form->m_editor->documentLine(0).startsWith("PASTED"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
+        QVERIFY(form->m_previewOutdated);
+        QVERIFY(form->m_previewRefreshTimer->isActive());
+    }
+
+    void showPanelFromViewMenu()
+    {
+        auto *panel = form->findChild<QWidget *>("previewPanel");
+        auto *bevel = form->findChild<QWidget *>("previewDivider");
+        const int editorWidth = form->m_editor->width();
+        form->action("showPreviewInEditor")->trigger();
+        QVERIFY(panel->isVisible());
+        QVERIFY(bevel->isVisible());
+        QCOMPARE(panel->width(), 351);
+        QTRY_VERIFY(form->m_editor->width() < editorWidth);
+        form->action("showPreviewInEditor")->trigger();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!bevel->isVisible());
+        QTRY_COMPARE(form->m_editor->width(), editorWidth);
+    }
+
+    void findNextBeforeAnySearchSaysFinished()
+    {
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        QTest::keyClick(form->m_editor, Qt::Key_F3);
+        QCOMPARE(AppTest::lastDialogText(), QStringLiteral("Finished searching through document."));
+    }
+
+    void replaceRunIsHandledAsAChange()
+    {
+        form->m_editor->setText("a\r\nneedle\r\nneedle");
+        form->m_editor->setModified(false);
+        form->m_previewOutdated = true;
+        form->refreshPreview();
+        QVERIFY(!form->windowTitle().endsWith("*]"));
+        form->m_search->settings().searchText = "needle";
+        form->m_search->settings().replaceText = "pin";
+        AppTest::answerNext<QDialog>([](QDialog *d) {
+            if (auto *all = d->findChild<QAbstractButton *>(QStringLiteral("replaceAllButton")))
+                all->click();
+        });
+        form->m_search->runSearch(true, false);
+        QCOMPARE(form->m_editor->documentLines(), (QStringList{"a", "pin", "pin"}));
+        QVERIFY(form->m_editor->isModified());
+        QTRY_VERIFY(form->windowTitle().endsWith("*]"));
+        QVERIFY(form->m_previewOutdated);
+    }
+
+    void textEncodingMenuSetsCodePage()
+    {
+        auto *menu = form->findChild<QMenu *>("textEncodingMenu");
+        QVERIFY(menu);
+        QVERIFY(menu->actions().size() >= 9);
+        form->findChild<QAction *>("Encoding_windows-1251")->trigger();
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1251"));
+        QVERIFY(form->findChild<QAction *>("Encoding_windows-1251")->isChecked());
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger();
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1252"));
+    }
+
+    void extendedModeNewUsesChatTemplate()
+    {
+        form->action("extendedMode")->trigger();
+        QVERIFY(form->isExtendedMode());
+        form->action("newDocument")->trigger();
+        QCOMPARE(form->m_editor->documentLines().size(), 52);
+        QVERIFY(!form->m_editor->isModified());
+    }
+};
+
+DRAVIK_APP_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
