@@ -4,6 +4,7 @@
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
 #include "app/settingsstore.h"
+#include "preview/previewwindow.h"
 #include "apptest.h"
 #include "text/codepage.h"
 #include "todo/todostore.h"
@@ -522,6 +523,73 @@ private Q_SLOTS:
         QVERIFY(form->action("inactiveWindowsTransparent")->isChecked());
         QVERIFY(form->action("showPreviewAtStartup")->isChecked());
         QVERIFY(!form->action("showPreviewInEditor")->isChecked());
+        s.remove("1.6/Group MainForm");
+        s.sync();
+    }
+
+    // A settings file as earlier versions wrote it: every stored name is read
+    // into the action it belongs to, and a save writes the same names again.
+    void settingsFileOfEarlierVersionsIsRead()
+    {
+        const QString first = dir.filePath("first.htm"), second = dir.filePath("second.htm");
+        writeBytes(first, "1\r\n");
+        writeBytes(second, "2\r\n");
+        const QString file =
+            QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        const QByteArray written = "[1.6]\n"
+                                   "Group%20MainForm\\FormVersion=964\n"
+                                   "Group%20MainForm\\Left=40\n"
+                                   "Group%20MainForm\\Top=30\n"
+                                   "Group%20MainForm\\Width=1000\n"
+                                   "Group%20MainForm\\Height=760\n"
+                                   "Group%20MainForm\\Maximized=FALSE\n"
+                                   "Group%20MainForm\\Props\\Windowplacement1.Checked=TRUE\n"
+                                   "Group%20MainForm\\Props\\Wordwrap1.Checked=TRUE\n"
+                                   "Group%20MainForm\\Props\\Inactivepreviewtransparent1.Checked=FALSE\n"
+                                   "Group%20MainForm\\Props\\Showprewiewwindowatstartup1.Checked=FALSE\n"
+                                   "Group%20MainForm\\Props\\ShowNPCChatpreviewinSourceEditor1.Checked=TRUE\n"
+                                   "Group%20MainForm\\Props\\Enableplugins1.Checked=FALSE\n"
+                                   "Group%20MainForm\\Props\\LMDPluginManager1.AutoLoading=FALSE\n"
+                                   "Group%20MainForm\\Props\\TextEncoding=windows-1251\n"
+                                   "Group%20MainForm\\TMainForm.JvMRUManager1\\Count=2\n"
+                                   "Group%20MainForm\\TMainForm.JvMRUManager1\\Item0=" +
+                                   first.toUtf8() +
+                                   "\n"
+                                   "Group%20MainForm\\TMainForm.JvMRUManager1\\Item1=" +
+                                   second.toUtf8() + "\n";
+        form->m_editor->setModified(false);
+        form.reset();
+        writeBytes(file, written);
+
+        form = std::make_unique<MainWindow>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->size(), QSize(1000, 760));
+        QVERIFY(form->action("toolWindowPlacement")->isChecked());
+        QVERIFY(form->action("wordWrap")->isChecked());
+        QVERIFY(!form->action("inactiveWindowsTransparent")->isChecked());
+        QVERIFY(!form->action("showPreviewAtStartup")->isChecked());
+        QVERIFY(form->action("showPreviewInEditor")->isChecked());
+        QVERIFY(!form->action("enablePlugins")->isChecked());
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1251"));
+        QCOMPARE(form->recentFiles().paths(), (QStringList{first, second}));
+        QVERIFY(!form->m_previewWindow->isVisible());
+
+        QVERIFY(form->close());
+        const QByteArray saved = readBytes(file);
+        for (const char *line :
+             {"Group%20MainForm\\FormVersion=964", "Group%20MainForm\\Props\\Windowplacement1.Checked=",
+              "Group%20MainForm\\Props\\Wordwrap1.Checked=",
+              "Group%20MainForm\\Props\\Inactivepreviewtransparent1.Checked=",
+              "Group%20MainForm\\Props\\Showprewiewwindowatstartup1.Checked=",
+              "Group%20MainForm\\Props\\ShowNPCChatpreviewinSourceEditor1.Checked=",
+              "Group%20MainForm\\Props\\Enableplugins1.Checked=",
+              "Group%20MainForm\\Props\\LMDPluginManager1.AutoLoading=",
+              "Group%20MainForm\\Props\\TextEncoding=windows-1251",
+              "Group%20MainForm\\TMainForm.JvMRUManager1\\Count=2"})
+            QVERIFY2(saved.contains(line), line);
+        QSettings s(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
         s.remove("1.6/Group MainForm");
         s.sync();
     }
