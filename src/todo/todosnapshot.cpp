@@ -34,13 +34,16 @@ void TodoSnapshot::replaceLines(int firstLine, int oldCount, const QStringList &
     }
 }
 
+bool TodoSnapshot::fits(const LineChange &change, int editorLines) const
+{
+    return change.firstLine >= 1 && change.oldCount >= 0 && change.newCount >= 0 &&
+           change.firstLine - 1 + change.oldCount <= lineCount() &&
+           lineCount() - change.oldCount + change.newCount == editorLines;
+}
+
 void TodoSnapshot::apply(const LineChange &change, const LineSource &editor)
 {
-    const int editorLines = editor.lineCount();
-    const bool fits = change.firstLine >= 1 && change.oldCount >= 0 && change.newCount >= 0 &&
-                      change.firstLine - 1 + change.oldCount <= lineCount() &&
-                      lineCount() - change.oldCount + change.newCount == editorLines;
-    if (!fits) {
+    if (!fits(change, editor.lineCount())) {
         assign(editor);
         return;
     }

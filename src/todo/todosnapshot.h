@@ -51,6 +51,9 @@ public:
     // not fit the snapshot, or after which the snapshot and the editor differ
     // in length, refills the snapshot whole, so it never stays out of step.
     void apply(const LineChange &change, const LineSource &editor);
+    // Whether change describes how this snapshot became a text of
+    // editorLines lines.
+    bool fits(const LineChange &change, int editorLines) const;
     // The same with the new lines given.
     void replaceLines(int firstLine, int oldCount, const QStringList &newLines);
 

@@ -1,10 +1,13 @@
 #include "todostore.h"
 
+#include "text/codepage.h"
 #include "text/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 TodoStore::TodoStore(const QString &fileName)
 {
@@ -125,21 +128,25 @@ bool TodoStore::saveTodo(const QString &fileName)
     const QString target = m_todoFile;
     const QFileInfo info(target);
     if (m_lines.isEmpty()) {
-        if (!info.exists() && !info.isSymLink())
+        // A folder in the side file's place is no side file: there is
+        // nothing to delete.
+        if ((!info.exists() && !info.isSymLink()) || info.isDir())
             return false;
         QFile file(target);
-        if (info.isDir() || !file.remove()) {
-            throw TodoFileError(
-                target, QStringLiteral("The ToDo file \"%1\" could not be deleted: %2")
-                            .arg(QDir::toNativeSeparators(target),
-                                 info.isDir() ? QStringLiteral("It is a folder.") : file.errorString()));
+        if (!file.remove()) {
+            throw TodoFileError(target, QStringLiteral("The ToDo file \"%1\" could not be deleted: %2")
+                                            .arg(QDir::toNativeSeparators(target), file.errorString()));
         }
         return true;
     }
     // Hidden and archive attributes exist on Windows file systems only; here
-    // the file is simply replaced.
+    // the file is simply replaced. Text the code page cannot hold is written
+    // in UTF-8 with a byte-order mark, which the reader recognises.
+    const bool codePageHoldsAll = std::all_of(m_lines.cbegin(), m_lines.cend(),
+                                              [](const QString &line) { return CodePage::canEncode(line); });
+    const auto encoding = codePageHoldsAll ? TextFile::Encoding::CodePage : TextFile::Encoding::Utf8;
     QString error;
-    if (!TextFile::write(target, m_lines, &error)) {
+    if (!TextFile::write(target, m_lines, &error, encoding)) {
         throw TodoFileError(target, QStringLiteral("The ToDo file \"%1\" could not be written: %2")
                                         .arg(QDir::toNativeSeparators(target), error));
     }

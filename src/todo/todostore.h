@@ -8,7 +8,8 @@
 
 // The TODO entries of the open document, each kept as its side-file line (see
 // todoentry.h), and mirrored to the side file: the document's path with
-// ".todo" appended, one entry per line, CR LF, in the 8-bit code page.
+// ".todo" appended, one entry per line, CR LF, in the 8-bit code page; in
+// UTF-8 with a byte-order mark when an entry holds text the code page cannot.
 //
 // Every changing operation (addTodo, insertTodo, deleteTodo, setTodo) writes
 // the whole side file again, or nothing while the store is bound to no file.
@@ -54,8 +55,8 @@ public:
     virtual bool openTodo(const QString &fileName);
     // Writes to fileName (binding the store to it) or, when empty, to the
     // bound file. False with nothing written when there is no target, and
-    // when the store is empty and the target does not exist. An empty store
-    // deletes the target. Throws TodoFileError when writing or deleting fails.
+    // when the store is empty and the target does not exist or is a folder.
+    // An empty store deletes the target. Throws TodoFileError when writing or deleting fails.
     virtual bool saveTodo(const QString &fileName = QString());
 
     // Convenience forms over the same operations.

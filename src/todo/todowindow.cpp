@@ -340,6 +340,13 @@ void TodoWindow::refreshList(int editedIndex)
     m_host->todoEntriesChanged();
 }
 
+void TodoWindow::showOtherDocument()
+{
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
+    refreshList(-1);
+}
+
 void TodoWindow::styleRow(QTreeWidgetItem *item)
 {
     const int priority = item->data(CheckColumn, PriorityRole).toInt();

@@ -41,6 +41,9 @@ public:
     // marks. editedIndex has no effect (callers pass -1). The selected entry
     // stays selected when it still exists.
     void refreshList(int editedIndex = -1);
+    // The host started or opened another document: the list shows its
+    // entries with no row selected, and the editor marks follow.
+    void showOtherDocument();
 
     // The main window's "Add ToDo here": asks for a description over the main
     // window and adds an entry with the given priority at the caret line,

@@ -2,6 +2,7 @@
 // line tracking with its editor snapshot.
 #include "text/codepage.h"
 #include "text/textfile.h"
+#include "todo/savedlinemap.h"
 #include "todo/todosnapshot.h"
 #include "todo/todostore.h"
 #include "todo/todotracking.h"
@@ -54,6 +55,8 @@ QList<int> entryLines(const TodoStore &store)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(LineChange)
 
 class TestTodoStore : public QObject
 {
@@ -223,6 +226,61 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path));
         QVERIFY(store.deleteTodo(0));
         QVERIFY(!QFile::exists(path));
+
+        // A folder where the side file would be is not a side file: an empty
+        // store has nothing to write there and leaves it alone.
+        QVERIFY(QDir(dir.path()).mkdir("page.htm.todo"));
+        QVERIFY(!store.saveTodo());
+        QVERIFY(!store.saveTodo(path));
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void textOutsideCodePageReadsBack_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<bool>("marked"); // written as UTF-8 with a byte-order mark
+        QTest::newRow("cyrillic under 1252")
+            << "windows-1252" << QStringList{"plain", QString::fromUtf8("Исправить «подвал»")} << true;
+        QTest::newRow("cyrillic under 1251")
+            << "windows-1251" << QStringList{QString::fromUtf8("Исправить «подвал»")} << false;
+        QTest::newRow("beyond the basic plane")
+            << "windows-1252" << QStringList{QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80")} << true;
+        QTest::newRow("western under 1252")
+            << "windows-1252" << QStringList{QString::fromUtf8("café «x»")} << false;
+    }
+    void textOutsideCodePageReadsBack()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QStringList, descriptions);
+        QFETCH(bool, marked);
+        QVERIFY(CodePage::setCurrent(codePage));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        TodoStore store;
+        QVERIFY(!store.openTodo(path));
+        for (int i = 0; i < descriptions.size(); ++i)
+            store.addTodo(descriptions[i], i + 1, 1, false);
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), marked);
+        QStringList stored;
+        for (int i = 0; i < store.count(); ++i)
+            stored.append(store.rawLine(i));
+        if (!marked) // a code-page file stays exactly as it always was
+            QCOMPARE(bytes, TextFile::encode(stored));
+        TodoStore reread(path);
+        QCOMPARE(reread.count(), descriptions.size());
+        for (int i = 0; i < descriptions.size(); ++i) {
+            TodoEntry e;
+            QVERIFY(reread.entry(i, &e));
+            QCOMPARE(e.desc, descriptions[i]);
+        }
+        // Once the text fits the code page again, the file goes back to it.
+        if (marked) {
+            for (int i = 0; i < descriptions.size(); ++i)
+                store.setTodo(i, QStringLiteral("fits"), i + 1, 1, false);
+            QVERIFY(!fileBytes(path).startsWith("\xEF\xBB\xBF"));
+        }
     }
 
     void openMissingFileBindsAndKeepsEntries()
@@ -492,6 +550,122 @@ private Q_SLOTS:
         updateTodos(full, editor, fullSnapshot);
         QCOMPARE(entryLines(full), expected);
         QCOMPARE(fullSnapshot.lines(), after);
+    }
+
+    // Where the edit's range is known, the entries follow it even when the
+    // text search would pick another equal line.
+    void trackingByRange_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<LineChange>("change");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("expected");
+
+        const QStringList rows{"<tr>", "<td>a</td>", "<tr>", "<td>b</td>", "<tr>"};
+        QTest::newRow("line deleted above, equal line below")
+            << rows << rows.mid(1) << LineChange::fromEdit(1, -1) << 3 << 2;
+        QTest::newRow("typing on its line, equal line below")
+            << rows << QStringList{"<tr>", "<td>a</td>", "<tr>x", "<td>b</td>", "<tr>"}
+            << LineChange::fromEdit(3, 0) << 3 << 3;
+        QTest::newRow("typing taken back") << QStringList{"<tr>", "<td>a</td>", "<tr>x", "<td>b</td>", "<tr>"}
+                                           << rows << LineChange::fromEdit(3, 0) << 3 << 3;
+        QTest::newRow("line break before its text")
+            << rows << QStringList{"<tr>", "<td>a</td>", "", "<tr>", "<td>b</td>", "<tr>"}
+            << LineChange::fromEdit(3, 1) << 3 << 4;
+        QTest::newRow("line break after its text")
+            << rows << QStringList{"<tr>", "<td>a</td>", "<tr>", "", "<td>b</td>", "<tr>"}
+            << LineChange::fromEdit(3, 1) << 3 << 3;
+        QTest::newRow("its own line deleted: the line that followed")
+            << rows << QStringList{"<tr>", "<td>a</td>", "<td>b</td>", "<tr>"} << LineChange::fromEdit(3, -1)
+            << 3 << 3;
+        QTest::newRow("its line joined to the one above")
+            << rows << QStringList{"<tr>", "<td>a</td><tr>", "<td>b</td>", "<tr>"}
+            << LineChange::fromEdit(2, -1) << 3 << 2;
+        QTest::newRow("paste of several lines above")
+            << rows << QStringList{"<tr>", "p", "q", "r<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}
+            << LineChange::fromEdit(2, 2) << 3 << 5;
+    }
+    void trackingByRange()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(LineChange, change);
+        QFETCH(int, line);
+        QFETCH(int, expected);
+        TodoStore store;
+        store.addTodo("entry", line, 1, false);
+        TodoSnapshot snapshot;
+        snapshot.assign(before);
+        StringListLines editor(after);
+        QCOMPARE(updateTodos(store, editor, snapshot, change), expected != line);
+        QCOMPARE(entryLines(store), QList<int>{expected});
+        QCOMPARE(snapshot.lines(), after);
+    }
+
+    // Edits tracked by range, then discarded: the entries go back to their
+    // lines on disk, whatever happened to them in between.
+    void discardedEditsRestoreSavedLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm.todo");
+        QStringList doc{"<tr>", "<td>a</td>", "<tr>", "<td>b</td>", "<tr>", "end"};
+        TodoStore store;
+        store.addTodo("on a", 2, 1, false);
+        store.addTodo("on the second row", 3, 2, true);
+        store.addTodo("at the end", 6, 0, false);
+        store.addTodo("beyond", 40, 1, false);
+        QVERIFY(store.saveTodo(path));
+        const QByteArray onDisk = fileBytes(path);
+        TodoSnapshot snapshot;
+        snapshot.assign(doc);
+        SavedLineMap map;
+        map.reset(doc);
+
+        // Each step: where it happened, and the document after it.
+        const QList<QPair<LineChange, QStringList>> steps{
+            {LineChange::fromEdit(1, 2),
+             {"n1", "n2", "<tr>", "<td>a</td>", "<tr>", "<td>b</td>", "<tr>", "end"}},
+            {LineChange::fromEdit(5, 0),
+             {"n1", "n2", "<tr>", "<td>a</td>", "<tr>x", "<td>b</td>", "<tr>", "end"}},
+            {LineChange::fromEdit(1, -1), {"n2", "<tr>", "<td>a</td>", "<tr>x", "<td>b</td>", "<tr>", "end"}},
+            {LineChange::fromEdit(3, 1),
+             {"n2", "<tr>", "<td>a</td>", "", "<tr>x", "<td>b</td>", "<tr>", "end"}},
+        };
+        for (const auto &[change, text] : steps) {
+            doc = text;
+            StringListLines editor(doc);
+            QVERIFY(snapshot.fits(change, editor.lineCount()));
+            map.record(change);
+            updateTodos(store, editor, snapshot, change);
+        }
+        QCOMPARE(entryLines(store), (QList<int>{3, 5, 8, 40}));
+        store.addTodo("added meanwhile", 4, 1, false); // on the new empty line
+
+        QVERIFY(restoreSavedLines(store, snapshot, map));
+        QCOMPARE(entryLines(store), (QList<int>{2, 3, 6, 40, 2}));
+        store.deleteTodo(4);
+        QCOMPARE(fileBytes(path), onDisk);
+    }
+
+    void discardedUnknownChangesRestoreByText()
+    {
+        const QStringList saved{"a", "<tr>", "b", "<tr>", "c"};
+        const QStringList now{"new", "a", "<tr>", "b", "x", "<tr>", "c"};
+        TodoStore store;
+        store.addTodo("on a", 2, 1, false);
+        store.addTodo("first row", 3, 1, false);
+        store.addTodo("second row", 6, 1, false);
+        store.addTodo("new line", 5, 1, false); // "x" is nowhere on disk: the line before
+        store.addTodo("beyond", 9, 1, false);
+        TodoSnapshot snapshot;
+        snapshot.assign(now);
+        SavedLineMap map;
+        map.reset(saved);
+        map.recordUnknown();
+        QVERIFY(!map.isExact());
+        QVERIFY(restoreSavedLines(store, snapshot, map));
+        QCOMPARE(entryLines(store), (QList<int>{1, 2, 4, 3, 9}));
     }
 
     void trackingWriteFailureLeavesStoreConsistent()

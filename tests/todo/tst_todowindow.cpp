@@ -468,6 +468,43 @@ private Q_SLOTS:
         QCOMPARE(column(list(), 1), QStringList{"kept anyway"});
     }
 
+    void descriptionOutsideCodePageIsKept()
+    {
+        form->show();
+        const QString cyrillic = QString::fromUtf8("Исправить «подвал»");
+        Answered seen;
+        answerDescription(cyrillic, &seen);
+        action("add")->trigger();
+        QFile f(sideFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF"));
+        TodoEntry e;
+        QVERIFY(TodoStore(sideFile).entry(0, &e));
+        QCOMPARE(e.desc, cyrillic);
+    }
+
+    void otherDocumentShowsItsEntriesUnselected()
+    {
+        store->addTodo("first of A", 2, 1, false);
+        store->addTodo("second of A", 4, 2, false);
+        showActive();
+        selectRow(1);
+        // The host opens another document with entries of its own.
+        store->clear();
+        host->file = dir->filePath("other.htm");
+        store->addTodo("only of B", 7, 0, false);
+        store->addTodo("more of B", 9, 0, false);
+        const int changed = host->changedCalls;
+        form->showOtherDocument();
+        QCOMPARE(column(list(), 1), (QStringList{"only of B", "more of B"}));
+        QCOMPARE(column(list(), 2), (QStringList{"other.htm", "other.htm"}));
+        QVERIFY(list()->selectedItems().isEmpty());
+        QVERIFY(!action("edit")->isEnabled());
+        QVERIFY(host->changedCalls > changed); // the marks follow
+        QCOMPARE(todoMarksAt(editor.get(), 7), 1u << TodoMarks::LowMarker);
+        QCOMPARE(todoMarksAt(editor.get(), 4), 0u);
+    }
+
     void unreadableLineIsListedAndRemovable()
     {
         QFile f(sideFile);
