@@ -3,6 +3,7 @@
 #include "common/editorhost.h"
 #include "dialogs/editoropt.h"
 #include "recentfiles.h"
+#include "todo/savedlinemap.h"
 #include "todo/todosnapshot.h"
 
 #include <QHash>
@@ -55,6 +56,7 @@ public:
     bool m_previewOutdated = false;
     bool m_refocusEditor = false;
     TodoSnapshot m_todoSnapshot;
+    SavedLineMap m_savedLines; // the tracked text's lines on disk
     TodoStore *m_todoStore = nullptr;
     TodoWindow *m_todoWindow = nullptr;
     MultisellWindow *m_multisellWindow = nullptr;
@@ -171,11 +173,17 @@ private:
     // The TODO store of the document and its line snapshot.
     void clearTodos();
     void openTodos(const QString &sideFile);
-    bool saveTodos(const QString &sideFile);
+    // After the document was written: binds the store to its side file and
+    // writes it; a failure is reported on its own.
+    void saveTodos(const QString &sideFile);
+    // The document's unsaved changes are discarded: the entries go back to
+    // their lines on disk.
+    void restoreSavedTodoLines();
     void resetTodoSnapshot();
     void saveTodosAtShutdown();
     void recordEdit(int position, int modificationType, int linesAdded);
-    void reportTodoError(const QString &message);
+    void reportTodoWriteError(const QString &message);
+    void reportTodoError(const QString &text); // once per document
 
     QHash<QString, QAction *> m_actions;
     QStringList m_arguments;

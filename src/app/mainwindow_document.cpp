@@ -148,10 +148,10 @@ bool MainWindow::openFile(const QString &path)
     openTodos(path + QStringLiteral(".todo"));
     m_editor->loadLines(read.content.lines);
     addRecentFile(path);
+    m_currentFile = path;
     resetTodoSnapshot();
     updateTodos();
     m_editor->setModified(false);
-    m_currentFile = path;
     m_saveAsUtf8 = false;
     if (read.content.cutAtNul) {
         QMessageBox::warning(
@@ -237,8 +237,9 @@ bool MainWindow::saveDocument()
         if (target.isEmpty())
             return false;
     }
-    if (!writeDocument(target) || !saveTodos(target + QStringLiteral(".todo")))
+    if (!writeDocument(target))
         return false;
+    saveTodos(target + QStringLiteral(".todo"));
     addRecentFile(target);
     m_currentFile = target;
     m_editor->setModified(false);

@@ -8,12 +8,14 @@
 #include "todo/todomarks.h"
 #include "todo/todostore.h"
 #include "todo/todotracking.h"
+#include "todo/todowindow.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
 void MainWindow::clearTodos()
 {
+    restoreSavedTodoLines();
     m_todoStore->clear();
     m_todoErrorShown = false;
     todoEntriesChanged();
@@ -24,24 +26,43 @@ void MainWindow::openTodos(const QString &sideFile)
     try {
         m_todoStore->openTodo(sideFile);
     } catch (const TodoFileError &e) {
-        reportTodoError(e.message());
+        reportTodoError(QStringLiteral("The ToDo side file cannot be read: %1\n\nThe document is opened "
+                                       "without its ToDo entries.")
+                            .arg(e.message()));
     }
 }
 
-bool MainWindow::saveTodos(const QString &sideFile)
+void MainWindow::saveTodos(const QString &sideFile)
+{
+    // The document is on disk as the tracked text is now.
+    m_savedLines.reset(m_todoSnapshot.lines());
+    try {
+        m_todoStore->saveTodo(sideFile); // binds the store to it in any case
+    } catch (const TodoFileError &e) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("ToDo List"),
+                        QStringLiteral("The document was saved, but its ToDo entries could not be "
+                                       "written: %1\n\nThe entries are kept in memory and written "
+                                       "again with the next change of the entries or the next save.")
+                            .arg(e.message()),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("TodoSaveError"));
+        box.exec();
+    }
+}
+
+void MainWindow::restoreSavedTodoLines()
 {
     try {
-        m_todoStore->saveTodo(sideFile);
-        return true;
+        if (restoreSavedLines(*m_todoStore, m_todoSnapshot, m_savedLines))
+            todoEntriesChanged();
     } catch (const TodoFileError &e) {
-        QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
-                              QStringLiteral("The ToDo entries could not be saved: %1").arg(e.message()));
-        return false;
+        reportTodoWriteError(e.message());
     }
 }
 
 void MainWindow::saveTodosAtShutdown()
 {
+    restoreSavedTodoLines();
     try {
         m_todoStore->saveTodo();
     } catch (const TodoFileError &e) {
@@ -54,6 +75,13 @@ void MainWindow::resetTodoSnapshot()
 {
     m_todoSnapshot.assign(m_editor->documentLines());
     m_pendingEdit.reset();
+    m_savedLines.reset(m_todoSnapshot.lines());
+    // Another document: its marks at once, and its entries in the list with
+    // nothing selected.
+    if (m_todoWindow)
+        m_todoWindow->showOtherDocument();
+    else
+        todoEntriesChanged();
 }
 
 void MainWindow::recordEdit(int position, int modificationType, int linesAdded)
@@ -78,31 +106,43 @@ void MainWindow::updateTodos()
         if (m_pendingEdit) {
             const LineChange edit = *m_pendingEdit;
             m_pendingEdit.reset();
+            if (m_todoSnapshot.fits(edit, editor.lineCount()))
+                m_savedLines.record(edit);
+            else
+                m_savedLines.recordUnknown();
             moved = ::updateTodos(*m_todoStore, editor, m_todoSnapshot, edit);
         } else {
+            const QStringList before = m_todoSnapshot.lines();
             moved = ::updateTodos(*m_todoStore, editor, m_todoSnapshot);
+            if (m_todoSnapshot.lines() != before)
+                m_savedLines.recordUnknown();
         }
     } catch (const TodoFileError &e) {
         moved = true;
         // Not from inside the editor's change notification: later.
         const QString message = e.message();
-        QTimer::singleShot(0, this, [this, message] { reportTodoError(message); });
+        QTimer::singleShot(0, this, [this, message] { reportTodoWriteError(message); });
     }
     if (moved || m_todoSnapshot.lineCount() != linesBefore)
         todoEntriesChanged();
 }
 
-void MainWindow::reportTodoError(const QString &message)
+void MainWindow::reportTodoWriteError(const QString &message)
+{
+    reportTodoError(QStringLiteral("The ToDo side file cannot be written: %1\n\nThe entries are kept in "
+                                   "memory; editing goes on, and the file is written again with the "
+                                   "next change of the entries.")
+                        .arg(message));
+}
+
+void MainWindow::reportTodoError(const QString &text)
 {
     if (m_todoErrorShown)
         return;
     m_todoErrorShown = true;
-    QMessageBox::warning(
-        this, QStringLiteral("ToDo List"),
-        QStringLiteral("The ToDo side file cannot be written: %1\n\nThe entries are kept in "
-                       "memory; editing goes on, and the file is written again with the next "
-                       "change of the entries.")
-            .arg(message));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ToDo List"), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("TodoFileError"));
+    box.exec();
 }
 
 void MainWindow::todoEntriesChanged()

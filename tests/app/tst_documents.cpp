@@ -7,7 +7,9 @@
 #include "preview/previewwindow.h"
 #include "apptest.h"
 #include "text/codepage.h"
+#include "todo/todomarks.h"
 #include "todo/todostore.h"
+#include "todo/todowindow.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -484,6 +487,171 @@ private Q_SLOTS:
         answerFileDialog(other);
         form->action("saveAs")->trigger();
         QVERIFY(readBytes(other + ".todo").contains("];5,\"on c\""));
+    }
+
+    // Save and Save As where the document can be written but its side file
+    // cannot: the document is saved, the store is bound to the document's
+    // side file, and the failure is reported on its own.
+    void sideFileFailureLeavesDocumentSaved_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("save") << false;
+        QTest::newRow("save as") << true;
+    }
+    void sideFileFailureLeavesDocumentSaved()
+    {
+        QFETCH(bool, saveAs);
+        const QString path = dir.filePath("first.htm");
+        writeBytes(path, "a\r\nb\r\n");
+        QVERIFY(form->openFile(path));
+        form->m_todoStore->addTodo("keep me", 2, 1, false);
+        const QString target = saveAs ? dir.filePath("second.htm") : path;
+        QFile::remove(target + ".todo");
+        QVERIFY(QDir().mkdir(target + ".todo"));
+        type('x');
+        AppTest::lastDialogText().clear();
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        if (saveAs) {
+            answerFileDialog(target);
+            form->action("saveAs")->trigger();
+        } else {
+            form->action("save")->trigger();
+        }
+        QTRY_VERIFY(!AppTest::lastDialogText().isEmpty());
+        QVERIFY2(AppTest::lastDialogText().contains("document was saved"),
+                 qPrintable(AppTest::lastDialogText()));
+        QCOMPARE(readBytes(target), QByteArray("xa\r\nb\r\n"));
+        QCOMPARE(form->m_currentFile, target);
+        QCOMPARE(form->m_todoStore->todoFile(), target + ".todo");
+        QVERIFY(!form->m_editor->isModified());
+        form->refreshPreview();
+        QVERIFY(!form->windowTitle().contains('*'));
+        QCOMPARE(form->m_todoStore->count(), 1);
+        QVERIFY(QDir().rmdir(target + ".todo"));
+    }
+
+    void documentWithoutEntriesSavesPastFolder()
+    {
+        const QString path = dir.filePath("plain.htm");
+        writeBytes(path, "a\r\n");
+        QVERIFY(QDir().mkdir(path + ".todo"));
+        AppTest::clickMessageBoxButton(QMessageBox::Ok); // the unreadable side file
+        QVERIFY(form->openFile(path));
+        QVERIFY2(AppTest::lastDialogText().contains("cannot be read"), qPrintable(AppTest::lastDialogText()));
+        QVERIFY(!AppTest::lastDialogText().contains("written"));
+        type('x');
+        AppTest::lastDialogText().clear();
+        QVERIFY(form->saveDocument());
+        QCOMPARE(AppTest::lastDialogText(), QString());
+        QCOMPARE(readBytes(path), QByteArray("xa\r\n"));
+        QVERIFY(!form->m_editor->isModified());
+        QVERIFY(QFileInfo(path + ".todo").isDir());
+        QVERIFY(QDir().rmdir(path + ".todo"));
+    }
+
+    // Edits that move an entry, then discarded: the side file matches the
+    // document on disk again.
+    void discardedEditsLeaveSideFileMatchingDisk_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("open another") << "open";
+        QTest::newRow("new") << "new";
+        QTest::newRow("close") << "close";
+    }
+    void discardedEditsLeaveSideFileMatchingDisk()
+    {
+        QFETCH(QString, how);
+        const QString path = dir.filePath("rows.htm");
+        writeBytes(path, "<tr>\r\n<td>a</td>\r\n<tr>\r\n<td>b</td>\r\n<tr>\r\n");
+        QFile::remove(path + ".todo");
+        QVERIFY(form->openFile(path));
+        form->m_todoStore->addTodo("second row", 3, 1, false);
+        const QByteArray onDisk = readBytes(path + ".todo");
+        QVERIFY(onDisk.contains("];3,"));
+        form->m_editor->setCursorPosition(0, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QVERIFY(readBytes(path + ".todo").contains("];5,"));
+
+        AppTest::clickMessageBoxButton(QMessageBox::No);
+        if (how == "open") {
+            const QString other = dir.filePath("other.htm");
+            writeBytes(other, "x\r\n");
+            answerFileDialog(other);
+            form->action("open")->trigger();
+            QTRY_COMPARE(form->m_currentFile, other);
+        } else if (how == "new") {
+            form->action("newDocument")->trigger();
+            QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        } else {
+            form->close();
+        }
+        QCOMPARE(readBytes(path), QByteArray("<tr>\r\n<td>a</td>\r\n<tr>\r\n<td>b</td>\r\n<tr>\r\n"));
+        QCOMPARE(readBytes(path + ".todo"), onDisk);
+    }
+
+    // Entries follow the edit's range in the main window's editor, not the
+    // next equal line.
+    void entriesFollowTheEditedRange()
+    {
+        const QString path = dir.filePath("table.htm");
+        writeBytes(path, "<tr>\r\n<td>a</td>\r\n<tr>\r\n<td>b</td>\r\n<tr>\r\n");
+        QFile::remove(path + ".todo");
+        QVERIFY(form->openFile(path));
+        form->m_todoStore->addTodo("second row", 3, 1, false);
+        auto line = [this] {
+            TodoEntry e;
+            return form->m_todoStore->entry(0, &e) ? e.line : -1;
+        };
+        // Delete the first line: the entry moves up one.
+        form->m_editor->setSelection(0, 0, 1, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_Delete);
+        QCOMPARE(form->m_editor->documentLines(), (QStringList{"<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}));
+        QCOMPARE(line(), 2);
+        // Type on its line and take it back: it stays.
+        form->m_editor->setCursorPosition(1, 4);
+        type('x');
+        QCOMPARE(line(), 2);
+        form->m_editor->undo();
+        QCOMPARE(form->m_editor->documentLines().at(1), QStringLiteral("<tr>"));
+        QCOMPARE(line(), 2);
+        QVERIFY(readBytes(path + ".todo").contains("];2,"));
+        QCOMPARE(form->m_editor->markersAtLine(1) & (7 << TodoMarks::LowMarker),
+                 1 << TodoMarks::NormalMarker);
+    }
+
+    // Opening shows the new document's marks at once, and the TODO list its
+    // entries with nothing selected.
+    void openShowsMarksAndListOfNewDocument()
+    {
+        const QString first = dir.filePath("one.htm");
+        const QString second = dir.filePath("two.htm");
+        writeBytes(first, "a\r\nb\r\nc\r\n");
+        writeBytes(first + ".todo", "todo={false}[high];2,\"one b\"\r\ntodo={false}[low];3,\"one c\"\r\n");
+        writeBytes(second, "p\r\nq\r\nr\r\ns\r\n");
+        writeBytes(second + ".todo",
+                   "todo={false}[normal];4,\"two s\"\r\ntodo={false}[normal];1,\"two p\"\r\n");
+        QVERIFY(form->openFile(first));
+        const unsigned all = 7u << TodoMarks::LowMarker;
+        QCOMPARE(unsigned(form->m_editor->markersAtLine(1)) & all, 1u << TodoMarks::HighMarker);
+        QCOMPARE(unsigned(form->m_editor->markersAtLine(2)) & all, 1u << TodoMarks::LowMarker);
+
+        form->action("todoList")->trigger();
+        auto *list = form->m_todoWindow->findChild<QTreeWidget *>("todoList");
+        QTRY_COMPARE(list->topLevelItemCount(), 2);
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(list->selectedItems().size(), 1);
+
+        QVERIFY(form->openFile(second));
+        QCOMPARE(unsigned(form->m_editor->markersAtLine(0)) & all, 1u << TodoMarks::NormalMarker);
+        QCOMPARE(unsigned(form->m_editor->markersAtLine(3)) & all, 1u << TodoMarks::NormalMarker);
+        QCOMPARE(unsigned(form->m_editor->markersAtLine(1)) & all, 0u);
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(1) + " " + list->topLevelItem(i)->text(2);
+        QCOMPARE(shown, (QStringList{"two p two.htm", "two s two.htm"}));
+        QVERIFY(list->selectedItems().isEmpty());
+        form->m_todoWindow->close();
     }
 
     void settingsSurviveRestart()
