@@ -156,9 +156,21 @@ void BM_MainWindow_ReplaceAll(benchmark::State &state, int occurrences, int byte
         state.PauseTiming();
         loadIntoMainWindow(text);
         state.ResumeTiming();
-        if (!replaceAllInMainWindow(occurrences))
+        if (!replaceAllInMainWindow(occurrences)) {
             state.SkipWithError("wrong count");
+            break;
+        }
     }
+}
+
+// The Undo (or Redo) command as the menu runs it; the menu timer would have
+// enabled it by the time the user gets there.
+void runCommand(const char *name)
+{
+    QAction *command = g_main->action(QString::fromLatin1(name));
+    command->setEnabled(true);
+    command->trigger();
+    settle();
 }
 
 // steps: 1 undoes the replace-all; 2 undoes and redoes it, and only the redo
@@ -166,25 +178,24 @@ void BM_MainWindow_ReplaceAll(benchmark::State &state, int occurrences, int byte
 void BM_MainWindow_UndoRedo(benchmark::State &state, int occurrences, int bytes, int steps)
 {
     const QString text = makeDocument(occurrences, bytes).join(QStringLiteral("\r\n"));
-    QAction *undo = g_main->action(QStringLiteral("undo"));
-    QAction *redo = g_main->action(QStringLiteral("redo"));
     for (auto _ : state) {
         state.PauseTiming();
         loadIntoMainWindow(text);
-        if (!replaceAllInMainWindow(occurrences))
+        if (!replaceAllInMainWindow(occurrences)) {
             state.SkipWithError("wrong count");
-        if (steps == 2) {
-            undo->trigger();
-            settle();
+            break;
         }
+        if (steps == 2)
+            runCommand("undo");
         state.ResumeTiming();
-        (steps == 2 ? redo : undo)->trigger();
-        settle();
+        runCommand(steps == 2 ? "redo" : "undo");
         state.PauseTiming();
-        const bool replaced = g_main->m_editor->text().contains(kSearch);
-        if (replaced != (steps == 1))
-            state.SkipWithError("the text is not as it was");
+        const bool undone = g_main->m_editor->text().contains(kSearch);
         state.ResumeTiming();
+        if (undone != (steps == 1)) {
+            state.SkipWithError("the text is not as it should be");
+            break;
+        }
     }
 }
 

@@ -149,7 +149,7 @@ void ImageGallery::showWindow()
         centreOnScreen();
     show();
     if (first)
-        centreOnScreen(); // again, now that the window frame is known
+        centreOnScreen(); // again, now that the window's frame is known
     if (isMinimized())
         showNormal();
     raise();

@@ -352,6 +352,7 @@ private Q_SLOTS:
         QCOMPARE(form->m_editor->documentLines().size(), 901);
         QTRY_COMPARE(todoLine(), 901);
 
+        QTRY_VERIFY(form->action("undo")->isEnabled());
         QSignalSpy edits(form->m_editor, &QsciScintillaBase::SCN_MODIFIED);
         QSignalSpy changes(form->m_editor, &QsciScintilla::textChanged);
         form->action("undo")->trigger();

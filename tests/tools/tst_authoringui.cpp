@@ -137,10 +137,14 @@ void TestAuthoringUi::galleryOpensCentredOnScreen()
     ImageGallery form(&host);
     form.showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QPoint offCentre =
-        form.frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
-    QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
-             qPrintable(QStringLiteral("%1,%2 off the centre").arg(offCentre.x()).arg(offCentre.y())));
+    // Along each axis where the window fits the screen (a platform may keep
+    // a larger window from reaching past the screen's edge).
+    const QRect frame = form.frameGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (frame.width() <= screen.width())
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+    if (frame.height() <= screen.height())
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
     form.hide();
     form.move(12, 34);
     form.showWindow();
