@@ -2,16 +2,27 @@
 // adapter, one undo action, target replacement), and the engine alone over
 // lines in memory, against QString::replace of the same text. Documents of
 // 5 MB with 100,000 and 200,000 occurrences, and 10 MB with 200,000.
+//
+// In the main window: the undo and the redo of a replace-all against the
+// replace-all itself, each with the change handling that follows (title,
+// TODO line tracking), in documents of 200 KB, 1 MB and 5 MB.
+#include "app/codeeditor.h"
+#include "app/mainwindow.h"
+#include "preview/previewhost.h"
 #include "ratioreporter.h"
 #include "tools/search/scintillasearchdocument.h"
+#include "tools/search/searchcontroller.h"
 #include "tools/search/searchengine.h"
 #include "tools/search/searchmatcher.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -111,13 +122,101 @@ void BM_Baseline(benchmark::State &state, int occurrences, int bytes)
     }
 }
 
+MainWindow *g_main = nullptr;
+
+// Runs what the editor's changes left for the event loop: the change
+// handling after a bulk change.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A fresh document without undo history, its change handling done.
+void loadIntoMainWindow(const QString &text)
+{
+    g_main->m_editor->setText(text);
+    g_main->m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    settle();
+}
+
+bool replaceAllInMainWindow(int occurrences)
+{
+    const PlainMatcher matcher(kSearch, false, false);
+    const int n =
+        SearchEngine::run(g_main->m_search->document(), kSearch, kReplace, replaceAllOptions(), matcher);
+    settle();
+    return n == occurrences;
+}
+
+void BM_MainWindow_ReplaceAll(benchmark::State &state, int occurrences, int bytes)
+{
+    const QString text = makeDocument(occurrences, bytes).join(QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadIntoMainWindow(text);
+        state.ResumeTiming();
+        if (!replaceAllInMainWindow(occurrences)) {
+            state.SkipWithError("wrong count");
+            break;
+        }
+    }
+}
+
+// The Undo (or Redo) command as the menu runs it; the menu timer would have
+// enabled it by the time the user gets there.
+void runCommand(const char *name)
+{
+    QAction *command = g_main->action(QString::fromLatin1(name));
+    command->setEnabled(true);
+    command->trigger();
+    settle();
+}
+
+// steps: 1 undoes the replace-all; 2 undoes and redoes it, and only the redo
+// is measured.
+void BM_MainWindow_UndoRedo(benchmark::State &state, int occurrences, int bytes, int steps)
+{
+    const QString text = makeDocument(occurrences, bytes).join(QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadIntoMainWindow(text);
+        if (!replaceAllInMainWindow(occurrences)) {
+            state.SkipWithError("wrong count");
+            break;
+        }
+        if (steps == 2)
+            runCommand("undo");
+        state.ResumeTiming();
+        runCommand(steps == 2 ? "redo" : "undo");
+        state.PauseTiming();
+        const bool undone = g_main->m_editor->text().contains(kSearch);
+        state.ResumeTiming();
+        if (undone != (steps == 1)) {
+            state.SkipWithError("the text is not as it should be");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Settings and a program folder of their own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    PreviewHost::registerSchemes();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
+    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    MainWindow main;
+    g_main = &main;
+    main.show();
     std::vector<std::pair<std::string, std::string>> pairs;
     const struct {
         const char *name;
@@ -137,5 +236,28 @@ int main(int argc, char **argv)
         pairs.emplace_back("BM_Editor_" + suffix, "BM_Baseline_" + suffix);
         pairs.emplace_back("BM_Engine_" + suffix, "BM_Baseline_" + suffix);
     }
-    return runWithRatios(argc, argv, pairs);
+    const struct {
+        const char *name;
+        int occurrences;
+        int bytes;
+    } undoSizes[] = {
+        {"10k_200KB", 10000, 200000}, {"50k_1MB", 50000, 1000000}, {"100k_5MB", 100000, 5000000}};
+    for (const auto &s : undoSizes) {
+        const std::string suffix = s.name;
+        const int occ = s.occurrences, bytes = s.bytes;
+        const std::string replace = "BM_MainWindow_ReplaceAll_" + suffix;
+        benchmark::RegisterBenchmark(replace.c_str(), BM_MainWindow_ReplaceAll, occ, bytes)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_MainWindow_Undo_" + suffix).c_str(), BM_MainWindow_UndoRedo, occ,
+                                     bytes, 1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_MainWindow_Redo_" + suffix).c_str(), BM_MainWindow_UndoRedo, occ,
+                                     bytes, 2)
+            ->Unit(benchmark::kMillisecond);
+        pairs.emplace_back("BM_MainWindow_Undo_" + suffix, replace);
+        pairs.emplace_back("BM_MainWindow_Redo_" + suffix, replace);
+    }
+    const int code = runWithRatios(argc, argv, pairs);
+    g_main = nullptr;
+    return code;
 }

@@ -120,11 +120,12 @@ void MainWindow::connectCommands()
     // Every change of the text, with where it happened for the line tracking.
     connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int, int linesAdded) {
-                recordEdit(position, type, linesAdded);
+                if (m_search->document().isSingleEdit(type))
+                    recordEdit(position, type, linesAdded);
             });
-    // Bulk changes (a replace run) come with their per-edit notifications
-    // switched off and end in a single textChanged(): the change is then
-    // handled as a whole, with the full line tracking.
+    // Bulk changes (a replace run, the undo or redo of one) come with their
+    // per-edit notifications switched off and end in a single textChanged():
+    // the change is then handled as a whole, with the full line tracking.
     connect(m_editor, &QsciScintilla::textChanged, this, [this] {
         m_unreportedChange = true;
         QTimer::singleShot(0, this, [this] {

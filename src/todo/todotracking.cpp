@@ -25,10 +25,12 @@ bool trackEntries(TodoStore &store, const LineSource &editor, const TodoSnapshot
         int l = 0;
         if (!store.entryLine(i, &l))
             continue;
-        if (l < 1 || l > editorLines || l > snapshot.lineCount())
+        if (l < 1 || l > snapshot.lineCount())
             continue;
+        // An entry past the editor's end (lines were removed below it) is
+        // looked for above.
         const QString &old = snapshot.line(l);
-        if (editor.lineText(l) == old)
+        if (l <= editorLines && editor.lineText(l) == old)
             continue;
         const int found = findEqualLine(editor, l, old);
         TodoEntry e;

@@ -4,12 +4,14 @@
 #include "gallerypage.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -139,11 +141,29 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
 
 void ImageGallery::showWindow()
 {
+    // Centred on the screen the first time it is shown; where the user puts
+    // it afterwards, it stays.
+    const bool first = !m_shownBefore;
+    m_shownBefore = true;
+    if (first)
+        centreOnScreen();
     show();
+    if (first)
+        centreOnScreen(); // again, now that the window's frame is known
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+}
+
+void ImageGallery::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
 }
 
 QString ImageGallery::lastImage() const

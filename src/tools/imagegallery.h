@@ -41,6 +41,7 @@ private:
     // otherwise the first page.
     GalleryPage *insertionPage() const;
     void insertFrom(GalleryPage *page);
+    void centreOnScreen();
     void showThumbnailMenu(GalleryPage *page, const QPoint &globalPos);
 
     EditorHost *m_host;
@@ -55,4 +56,5 @@ private:
     QAction *m_insertToDocument = nullptr;
     QAction *m_simpleInsert = nullptr;
     QAction *m_details = nullptr;
+    bool m_shownBefore = false;
 };

@@ -7,11 +7,13 @@
 #include "preview/previewhost.h"
 #include "preview/previewwindow.h"
 #include "text/codepage.h"
+#include "todo/todostore.h"
 #include "tools/search/searchcontroller.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -312,6 +314,63 @@ private Q_SLOTS:
         QVERIFY(form->m_editor->isModified());
         QTRY_VERIFY(form->windowTitle().endsWith("*]"));
         QVERIFY(form->m_previewOutdated);
+    }
+
+    // The undo and the redo of a replace-all reach the main window as one
+    // change, handled once at the end with the full line tracking: the TODO
+    // entry below the replaced lines follows them down and back up.
+    void undoOfReplaceAllIsOneChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm");
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += "<td>needle</td> needle\r\n";
+        text += "end\r\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(form->openFile(path));
+        form->m_todoStore->addTodo("at the end", 301, 1, false);
+        auto todoLine = [this] {
+            QString desc;
+            int line = 0, priority = 0;
+            bool done = false;
+            form->m_todoStore->getTodo(0, desc, line, priority, done);
+            return line;
+        };
+
+        auto &settings = form->m_search->settings();
+        settings.searchText = "needle";
+        settings.replaceText = "pin\r\npin";
+        AppTest::answerNext<QDialog>([](QDialog *d) {
+            if (auto *all = d->findChild<QAbstractButton *>(QStringLiteral("replaceAllButton")))
+                all->click();
+        });
+        form->m_search->runSearch(true, false);
+        QCOMPARE(form->m_editor->documentLines().size(), 901);
+        QTRY_COMPARE(todoLine(), 901);
+
+        QTRY_VERIFY(form->action("undo")->isEnabled());
+        QSignalSpy edits(form->m_editor, &QsciScintillaBase::SCN_MODIFIED);
+        QSignalSpy changes(form->m_editor, &QsciScintilla::textChanged);
+        form->action("undo")->trigger();
+        QCOMPARE(form->m_editor->documentLines().size(), 301);
+        QVERIFY2(edits.count() <= 4, qPrintable(QString::number(edits.count())));
+        QVERIFY2(changes.count() <= 2, qPrintable(QString::number(changes.count())));
+        QTRY_COMPARE(todoLine(), 301);
+
+        edits.clear();
+        changes.clear();
+        QTest::keyClick(form->m_editor, Qt::Key_Y, Qt::ControlModifier); // the editor's own redo key
+        QCOMPARE(form->m_editor->documentLines().size(), 901);
+        QVERIFY2(edits.count() <= 4, qPrintable(QString::number(edits.count())));
+        QTRY_COMPARE(todoLine(), 901);
+        // a plain edit afterwards is tracked edit by edit again
+        form->m_editor->setCursorPosition(0, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QTRY_COMPARE(todoLine(), 902);
     }
 
     void textEncodingMenuSetsCodePage()

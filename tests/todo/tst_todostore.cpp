@@ -490,6 +490,9 @@ private Q_SLOTS:
         QTest::newRow("beyond the end keeps its number")
             << abcde << QStringList{"<html>", "<body>", "Footer Block"} << 3 << 3 << 1
             << QList<int>{5, 9, 0, -2} << QList<int>{5, 9, 0, -2};
+        QTest::newRow("lines removed below it: found above")
+            << abcde << QStringList{"<html>", "</body>"} << 2 << 4 << 1 << QList<int>{5, 4}
+            << QList<int>{2, 4};
         QTest::newRow("several equal lines below: the nearest")
             << QStringList{"x", "a", "b", "a", "c", "a"} << QStringList{"new", "x", "a", "b", "a", "c", "a"}
             << 1 << 1 << 2 << QList<int>{2} << QList<int>{3};

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void galleryStartsOnRootLibrary();
+    void galleryOpensCentredOnScreen();
     void galleryInsertsSelectedThumbnail();
     void galleryInsertWithOptions();
     void galleryLibrarySwitchClearsSelection();
@@ -125,6 +128,27 @@ void TestAuthoringUi::galleryStartsOnRootLibrary()
     QCOMPARE(find->count(), 2);
     QCOMPARE(find->itemText(1), QStringLiteral("br_cashtex.Name"));
     QCOMPARE(form.lastImage(), QString());
+}
+
+// Centred on the screen when first shown; moved by the user, it stays there.
+void TestAuthoringUi::galleryOpensCentredOnScreen()
+{
+    FakeEditorHost host;
+    ImageGallery form(&host);
+    form.showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Along each axis where the window fits the screen (a platform may keep
+    // a larger window from reaching past the screen's edge).
+    const QRect frame = form.frameGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (frame.width() <= screen.width())
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+    if (frame.height() <= screen.height())
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+    form.hide();
+    form.move(12, 34);
+    form.showWindow();
+    QCOMPARE(form.pos(), QPoint(12, 34));
 }
 
 void TestAuthoringUi::galleryInsertsSelectedThumbnail()

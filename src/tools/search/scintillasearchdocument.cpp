@@ -19,6 +19,18 @@ QByteArray ScintillaSearchDocument::encode(const QString &text) const
     return m_editor->isUtf8() ? text.toUtf8() : text.toLatin1();
 }
 
+QByteArray ScintillaSearchDocument::lineBreak() const
+{
+    switch (send(QsciScintillaBase::SCI_GETEOLMODE)) {
+    case QsciScintillaBase::SC_EOL_CR:
+        return "\r";
+    case QsciScintillaBase::SC_EOL_LF:
+        return "\n";
+    default:
+        return "\r\n";
+    }
+}
+
 int ScintillaSearchDocument::lineCount() const
 {
     return int(send(QsciScintillaBase::SCI_GETLINECOUNT));
@@ -108,14 +120,41 @@ void ScintillaSearchDocument::replaceText(int line, int start, int end, const QS
 {
     const long s = positionOf(line, start);
     const long e = positionOf(line, end);
-    const QByteArray bytes = encode(text);
+    const bool breaks = text.contains(QLatin1Char('\n'));
+    QByteArray bytes = encode(text);
+    if (breaks)
+        bytes.replace('\n', lineBreak());
     send(QsciScintillaBase::SCI_SETTARGETRANGE, s, e);
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    if (line == m_line) {
+    if (breaks) {
+        m_line = -1; // the line read last was cut in two
+    } else if (line == m_line) {
         m_units += text.size() - (end - start);
         m_bytes += bytes.size() - (e - s);
     }
     m_changed = true;
+}
+
+bool ScintillaSearchDocument::isSingleEdit(int modificationType)
+{
+    constexpr int kMultiStep = QsciScintillaBase::SC_MULTISTEPUNDOREDO;
+    constexpr int kLastStep = QsciScintillaBase::SC_LASTSTEPINUNDOREDO;
+    if (m_holdingUndoSteps) {
+        if (modificationType & kLastStep) {
+            m_holdingUndoSteps = false;
+            send(QsciScintillaBase::SCI_SETMODEVENTMASK, m_undoEventMask);
+        }
+        return false;
+    }
+    if (!(modificationType & kMultiStep))
+        return true;
+    if (!(modificationType & kLastStep)) {
+        // Only the last edit of the step comes through.
+        m_holdingUndoSteps = true;
+        m_undoEventMask = send(QsciScintillaBase::SCI_GETMODEVENTMASK);
+        send(QsciScintillaBase::SCI_SETMODEVENTMASK, kLastStep);
+    }
+    return false;
 }
 
 void ScintillaSearchDocument::setCaret(int line, int column)

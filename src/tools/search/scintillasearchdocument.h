@@ -27,6 +27,16 @@ public:
     void beginUndoAction() override;
     void endUndoAction() override;
 
+    // To be called with the type of every modification the editor reports;
+    // answers whether it is to be handled as a single edit. The undo or redo
+    // of a step made of many edits (a replace-all) reports each of them, and
+    // the control's notification of each costs time in proportion to the
+    // text before it. So at the first edit of such a step the notifications
+    // of the others are switched off until its last edit; these two are not
+    // single edits, and the editor's textChanged() of the last one is for
+    // the whole change.
+    bool isSingleEdit(int modificationType);
+
     // The control's position of (line, column), and back.
     long positionOf(int line, int column) const;
     TextPos textPosOf(long position) const;
@@ -34,6 +44,7 @@ public:
 private:
     QString decode(const QByteArray &bytes) const;
     QByteArray encode(const QString &text) const;
+    QByteArray lineBreak() const; // the editor's, for new lines
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     QsciScintilla *m_editor;
@@ -45,4 +56,6 @@ private:
     int m_undoDepth = 0;
     long m_eventMask = 0;
     bool m_changed = false;
+    bool m_holdingUndoSteps = false;
+    long m_undoEventMask = 0;
 };

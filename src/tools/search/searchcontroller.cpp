@@ -4,6 +4,7 @@
 #include "searchengine.h"
 #include "searchhistory.h"
 #include "searchmatcher.h"
+#include "searchprogresswatch.h"
 #include "textreplacedialog.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -89,6 +90,8 @@ void SearchController::runSearch(bool replace, bool backwards)
     options.entireScope = !m_searchFromCaret;
     options.selectedOnly = m_settings.selectionOnly;
     options.wholeWord = m_settings.wholeWords;
+    if (options.selectedOnly)
+        chooseScope(options);
 
     std::unique_ptr<SearchMatcher> matcher;
     if (m_settings.regularExpression) {
@@ -105,13 +108,22 @@ void SearchController::runSearch(bool replace, bool backwards)
                                                  m_settings.wholeWords);
     }
 
-    const int count =
-        SearchEngine::run(m_document, m_settings.searchText, m_settings.replaceText, options, *matcher,
-                          [this](const QString &s, const QString &r, int line, int column) {
-                              return confirmReplace(s, r, line, column);
-                          });
+    SearchProgressWatch watch(m_mainWindow, m_document.lineCount());
+    bool stopped = false;
+    const int count = SearchEngine::run(
+        m_document, m_settings.searchText, m_settings.replaceText, options, *matcher,
+        [this](const QString &s, const QString &r, int line, int column) {
+            return confirmReplace(s, r, line, column);
+        },
+        [&watch](int linesSearched) { return watch.keepGoing(linesSearched); }, &stopped);
+    watch.close();
 
-    if (count == 0) {
+    // Find next within the selection goes on from the occurrence found.
+    m_lastFound.reset();
+    if (options.selectedOnly && !replace && count > 0 && !stopped)
+        m_lastFound = m_document.selection();
+
+    if (count == 0 && !stopped) {
         QApplication::beep();
         QMessageBox box(QMessageBox::NoIcon, kAppTitle,
                         QStringLiteral("Finished searching through document."), QMessageBox::Ok,
@@ -123,6 +135,19 @@ void SearchController::runSearch(bool replace, bool backwards)
     }
 
     delete m_confirm.data();
+}
+
+void SearchController::chooseScope(SearchOptions &options)
+{
+    const SearchSelection selection = m_document.selection();
+    if (m_scope && m_lastFound && selection == *m_lastFound) {
+        options.keepScope = true;
+        options.scope = *m_scope;
+    } else if (!selection.isEmpty()) {
+        m_scope = selection;
+    } else {
+        m_scope.reset();
+    }
 }
 
 ReplaceAnswer SearchController::confirmReplace(const QString &search, const QString &replace, int line,

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QsciScintilla;
 class QWidget;
 class ConfirmReplaceDialog;
@@ -36,6 +38,7 @@ public:
     SearchSettings &settings() { return m_settings; }
     const SearchSettings &settings() const { return m_settings; }
     bool searchFromCaret() const { return m_searchFromCaret; }
+    ScintillaSearchDocument &document() { return m_document; }
 
 public Q_SLOTS:
     void find() { openSearchDialog(false); }        // "Find..." F7
@@ -44,10 +47,17 @@ public Q_SLOTS:
     void replace() { openSearchDialog(true); }      // "Replace..." F6
 
 private:
+    // "Selected text only": the selection a search starts in is its scope;
+    // when the selection is still the occurrence found last, the search goes
+    // on from there inside the scope of that search.
+    void chooseScope(SearchOptions &options);
+
     QsciScintilla *m_editor;
     QWidget *m_mainWindow;
     ScintillaSearchDocument m_document;
     SearchSettings m_settings;
     bool m_searchFromCaret = false;
     QPointer<ConfirmReplaceDialog> m_confirm;
+    std::optional<SearchSelection> m_scope;
+    std::optional<SearchSelection> m_lastFound;
 };

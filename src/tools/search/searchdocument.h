@@ -26,8 +26,8 @@ public:
     // Selects an occurrence, scrolls its line into the middle of the view when
     // it is not visible, and puts the caret at its end or its start.
     virtual void showOccurrence(int line, int start, int end, bool caretAtEnd) = 0;
-    // Replaces the characters [start, end) of line by text; the caller groups
-    // undo steps.
+    // Replaces the characters [start, end) of line by text, in which LF stands
+    // for the document's line break; the caller groups undo steps.
     virtual void replaceText(int line, int start, int end, const QString &text) = 0;
     // Collapses the selection to the caret at (line, column).
     virtual void setCaret(int line, int column) = 0;

@@ -12,6 +12,10 @@
 using ReplacePrompt =
     std::function<ReplaceAnswer(const QString &search, const QString &replace, int line, int column)>;
 
+// Called before each line is searched with the number of lines searched so
+// far; answering false stops the run there (the user stopped a long search).
+using SearchProgress = std::function<bool(int linesSearched)>;
+
 // The editor's search and replace operation, over any SearchDocument.
 //
 // The range is the selection when selectedOnly is set and text is selected
@@ -30,7 +34,14 @@ using ReplacePrompt =
 // rest of the run is one undo step, and so is a whole run without prompt.
 // Forwards, the caret ends directly after the inserted text and the
 // occurrences still to come on that line move with it; backwards it ends at
-// the start of the inserted text. The search never wraps around.
+// the start of the inserted text. A replacement may hold line breaks (CR LF,
+// CR or LF, handed to the document as LF): the lines it inserts are not
+// searched again, and the rest of the range moves down with them. The search
+// never wraps around.
+//
+// An empty occurrence (a regular expression such as ^ or $) counts like any
+// other, except that Find next and Find previous pass over the one at the
+// caret they start from.
 //
 // Returns the number of occurrences found and offered, skipped and cancelled
 // ones included.
@@ -39,5 +50,6 @@ class SearchEngine
 public:
     static int run(SearchDocument &doc, const QString &searchText, const QString &replaceText,
                    const SearchOptions &options, const SearchMatcher &matcher,
-                   const ReplacePrompt &prompt = {});
+                   const ReplacePrompt &prompt = {}, const SearchProgress &progress = {},
+                   bool *stopped = nullptr);
 };

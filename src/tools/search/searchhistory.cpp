@@ -18,23 +18,29 @@ bool containsIgnoringCase(const QStringList &list, const QString &text)
 
 } // namespace
 
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 QStringList combine(const QStringList &memory, const QStringList &file)
 {
     QStringList out;
     for (const QStringList *source : {&memory, &file})
         for (const QString &entry : *source)
-            if (!entry.isEmpty() && !containsIgnoringCase(out, entry))
+            if (out.size() < kListLimit && !entry.isEmpty() && !holdsLineBreak(entry) &&
+                !containsIgnoringCase(out, entry))
                 out.append(entry);
     return out;
 }
 
 QStringList add(const QStringList &entries, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || holdsLineBreak(text))
         return entries;
     QStringList out{text};
     for (const QString &entry : entries)
-        if (entry.compare(text, Qt::CaseInsensitive) != 0)
+        if (out.size() < kListLimit && entry.compare(text, Qt::CaseInsensitive) != 0)
             out.append(entry);
     return out;
 }
@@ -65,7 +71,11 @@ bool save(const QString &dataFolder, const QString &fileName, const QStringList 
                          .arg(QDir::toNativeSeparators(dataFolder));
         return false;
     }
-    return TextFile::write(dataFolder + fileName, entries, error);
+    bool lossy = false;
+    QByteArray bytes = TextFile::encode(entries, TextFile::Encoding::CodePage, &lossy);
+    if (lossy)
+        bytes = TextFile::encode(entries, TextFile::Encoding::Utf8);
+    return TextFile::writeBytes(dataFolder + fileName, bytes, error);
 }
 
 } // namespace SearchHistory

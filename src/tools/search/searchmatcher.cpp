@@ -37,8 +37,9 @@ QString PlainMatcher::replacementFor(const LineMatch &, const QString &replaceTe
 }
 
 RegexMatcher::RegexMatcher(const QString &pattern, bool matchCase)
-    : m_re(pattern,
-           matchCase ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption)
+    : m_re(pattern, matchCase ? QRegularExpression::UseUnicodePropertiesOption
+                              : QRegularExpression::UseUnicodePropertiesOption |
+                                    QRegularExpression::CaseInsensitiveOption)
 {
 }
 
@@ -50,10 +51,6 @@ QList<LineMatch> RegexMatcher::findAll(QStringView line) const
     QRegularExpressionMatchIterator it = m_re.globalMatch(line);
     while (it.hasNext()) {
         QRegularExpressionMatch m = it.next();
-        // An empty match is no occurrence: it could not be selected, and a
-        // search from the caret would find it again and again.
-        if (m.capturedLength() == 0)
-            continue;
         result.append(LineMatch{int(m.capturedStart()), int(m.capturedLength()), m});
     }
     return result;

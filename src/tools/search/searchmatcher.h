@@ -14,7 +14,7 @@ struct LineMatch {
 
 // Finds the occurrences of the search text in one line and builds the text
 // that replaces one of them. Occurrences never overlap and are returned from
-// left to right; an occurrence is never empty.
+// left to right; only a regular expression finds empty ones (^, $).
 class SearchMatcher
 {
 public:
@@ -40,7 +40,8 @@ private:
 };
 
 // A regular expression applied to one line at a time (so ^ and $ are the
-// line's ends), case-insensitive unless matchCase. The replacement expands
+// line's ends), case-insensitive unless matchCase. Letters are Unicode's:
+// \w, \b and the letter case cover Cyrillic and other scripts too. The replacement expands
 // group references of the match as it was found in its line, so look-behind
 // and look-ahead keep their context (see expandReplacement).
 class RegexMatcher : public SearchMatcher

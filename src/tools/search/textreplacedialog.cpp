@@ -1,12 +1,12 @@
 #include "textreplacedialog.h"
 
 #include "common/programfolder.h"
+#include "historycombobox.h"
 #include "searchhistory.h"
 #include "text/textfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QLabel>
 
 TextReplaceDialog::TextReplaceDialog(QWidget *mainWindow) : TextSearchDialog(mainWindow, 210, 30)
@@ -16,13 +16,9 @@ TextReplaceDialog::TextReplaceDialog(QWidget *mainWindow) : TextSearchDialog(mai
 
     auto *label = new QLabel(QStringLiteral("&Replace with:"), this);
     label->setGeometry(8, 41, 84, 13);
-    m_replaceText = new QComboBox(this);
+    m_replaceText = new HistoryComboBox(this);
     m_replaceText->setObjectName(QStringLiteral("replaceText"));
-    m_replaceText->setEditable(true);
-    m_replaceText->setInsertPolicy(QComboBox::NoInsert);
     m_replaceText->setGeometry(96, 37, 228, 21);
-    m_replaceText->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    m_replaceText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     label->setBuddy(m_replaceText);
     setTabOrder(m_searchText, m_replaceText);
     setTabOrder(m_replaceText, m_caseSensitive);

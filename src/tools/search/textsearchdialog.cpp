@@ -2,11 +2,11 @@
 
 #include "common/programfolder.h"
 #include "dialogplacement.h"
+#include "historycombobox.h"
 #include "searchhistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -46,14 +46,9 @@ TextSearchDialog::TextSearchDialog(QWidget *mainWindow, int clientHeight, int sh
 
     auto *label = new QLabel(QStringLiteral("&Search for:"), this);
     label->setGeometry(8, 12, 84, 13);
-    m_searchText = new QComboBox(this);
+    m_searchText = new HistoryComboBox(this);
     m_searchText->setObjectName(QStringLiteral("searchText"));
-    m_searchText->setEditable(true);
-    m_searchText->setInsertPolicy(QComboBox::NoInsert);
     m_searchText->setGeometry(96, 8, 228, 21);
-    // Typing offers the remembered texts that begin with what was typed.
-    m_searchText->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    m_searchText->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     label->setBuddy(m_searchText);
 
     auto *options = new QGroupBox(QStringLiteral("Options"), this);

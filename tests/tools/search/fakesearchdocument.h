@@ -30,10 +30,17 @@ public:
         anchor = TextPos{line, caretAtEnd ? start : end};
         caret = TextPos{line, caretAtEnd ? end : start};
     }
+    // LF in text ends a line.
     void replaceText(int line, int start, int end, const QString &text) override
     {
-        lines[line].replace(start, end - start, text);
-        anchor = caret = TextPos{line, start + int(text.size())};
+        const QString rest = lines[line].mid(end);
+        const QStringList pieces = (lines[line].left(start) + text).split(QLatin1Char('\n'));
+        lines[line] = pieces.first();
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            lines.insert(line + i, pieces[i]);
+        const int last = line + int(pieces.size()) - 1;
+        anchor = caret = TextPos{last, int(lines[last].size())};
+        lines[last] += rest;
         if (depth == 0)
             ++undoSteps;
         else

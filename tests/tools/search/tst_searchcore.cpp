@@ -155,9 +155,21 @@ private Q_SLOTS:
         QTest::newRow("anchors are the line's ends") << "ab ab"
                                                      << "ab$"
                                                      << "x" << QList<int>{3, 2};
-        QTest::newRow("empty matches are no occurrences") << "abc"
-                                                          << "x*"
-                                                          << "x" << QList<int>{};
+        QTest::newRow("empty matches are occurrences") << "ab"
+                                                       << "x*"
+                                                       << "x" << QList<int>{0, 0, 1, 0, 2, 0};
+        QTest::newRow("line start") << "ab"
+                                    << "^"
+                                    << "x" << QList<int>{0, 0};
+        QTest::newRow("line end") << "ab"
+                                  << "$"
+                                  << "x" << QList<int>{2, 0};
+        QTest::newRow("\\w takes Cyrillic letters") << QString::fromUtf8("да нет") << "\\w+"
+                                                    << "x" << QList<int>{0, 2, 3, 3};
+        QTest::newRow("\\b between Cyrillic words") << QString::fromUtf8("нет, нетто") << "\\bнет\\b"
+                                                    << "x" << QList<int>{0, 3};
+        QTest::newRow("case-insensitive Cyrillic") << QString::fromUtf8("Привет привет") << "ПРИВЕТ"
+                                                   << "x" << QList<int>{0, 6, 7, 6};
     }
     void regexMatcher()
     {
@@ -306,6 +318,61 @@ private Q_SLOTS:
             << "s" << 0 << Sel{0, 0, 0, 3};
         QTest::newRow("column block less than a column wide") << block << Sel{1, 4, 2, 4} << column << "ab"
                                                               << "s" << 1 << Sel{1, 0, 1, 2};
+        const QStringList ab{"a", "b"};
+        QTest::newRow("empty occurrence, entire scope") << ab << Sel{1, 0, 1, 0} << stream << "^"
+                                                        << "ex" << 1 << Sel{0, 0, 0, 0};
+        QTest::newRow("find next passes the empty occurrence at the caret")
+            << ab << Sel{0, 0, 0, 0} << stream << "^"
+            << "x" << 1 << Sel{1, 0, 1, 0};
+        QTest::newRow("find previous passes it too") << ab << Sel{1, 1, 1, 1} << stream << "$"
+                                                     << "xb" << 1 << Sel{0, 1, 0, 1};
+    }
+
+    // Find next with "Selected text only" goes on inside the selection the
+    // search started in, from the occurrence found last.
+    void findNextKeepsTheScope()
+    {
+        FakeSearchDocument doc({"ab ab ab ab"});
+        PlainMatcher m("ab", false, false);
+        SearchOptions o;
+        o.selectedOnly = true;
+        selectIn(doc, Sel{0, 1, 0, 9});
+        const SearchSelection scope = doc.selection();
+        QCOMPARE(SearchEngine::run(doc, "ab", {}, o, m), 1);
+        QCOMPARE(selectionOf(doc), (Sel{0, 3, 0, 5}));
+        o.keepScope = true;
+        o.scope = scope;
+        QCOMPARE(SearchEngine::run(doc, "ab", {}, o, m), 1);
+        QCOMPARE(selectionOf(doc), (Sel{0, 6, 0, 8}));
+        QCOMPARE(SearchEngine::run(doc, "ab", {}, o, m), 0); // the last one lies outside
+        o.backwards = true;
+        QCOMPARE(SearchEngine::run(doc, "ab", {}, o, m), 1);
+        QCOMPARE(selectionOf(doc), (Sel{0, 5, 0, 3}));
+    }
+
+    // A run can be stopped between lines; what it replaced so far stays, as
+    // one undo step.
+    void stoppedRun()
+    {
+        FakeSearchDocument doc({"a", "a", "a", "a"});
+        PlainMatcher m("a", false, false);
+        SearchOptions o;
+        o.entireScope = o.replace = o.replaceAll = true;
+        QList<int> asked;
+        bool stopped = false;
+        const int n = SearchEngine::run(
+            doc, "a", "b", o, m, {},
+            [&](int done) {
+                asked << done;
+                return done < 2;
+            },
+            &stopped);
+        QCOMPARE(n, 2);
+        QVERIFY(stopped);
+        QCOMPARE(asked, (QList<int>{0, 1, 2}));
+        QCOMPARE(doc.lines, (QStringList{"b", "b", "a", "a"}));
+        QCOMPARE(doc.undoSteps, 1);
+        QCOMPARE(doc.depth, 0);
     }
     void find()
     {
@@ -418,6 +485,44 @@ private Q_SLOTS:
             << "$2:$1"
             << "ex"
             << "a" << QStringList{"1:x 22:y"} << 2 << QList<int>{0, 0} << 1 << Sel{0, 8, 0, 8};
+        const QStringList xs{"x", "x", "x", "x"};
+        const QStringList xxs{"x", "x", "x", "x", "x", "x", "x", "x"};
+        QTest::newRow("line break in the replacement, all at once")
+            << xs << Sel{} << "x"
+            << "x\nx"
+            << "e"
+            << "a" << xxs << 4 << QList<int>{0, 0} << 1 << Sel{7, 1, 7, 1};
+        QTest::newRow("line break, asked each time") << QStringList{"a a", "a"} << Sel{} << "a"
+                                                     << "1\r\n2"
+                                                     << "e"
+                                                     << "yyy" << QStringList{"1", "2 1", "2", "1", "2"} << 3
+                                                     << QList<int>{0, 0, 1, 2, 3, 0} << 3 << Sel{4, 1, 4, 1};
+        QTest::newRow("line break, yes to all within a line")
+            << QStringList{"a a a", "a"} << Sel{} << "a"
+            << "1\r2"
+            << "e"
+            << "ya" << QStringList{"1", "2 1", "2 1", "2", "1", "2"} << 4 << QList<int>{0, 0, 1, 2} << 2
+            << Sel{5, 1, 5, 1};
+        QTest::newRow("line break, backwards")
+            << QStringList{"a a", "a"} << Sel{} << "a"
+            << "1\n2"
+            << "eb"
+            << "a" << QStringList{"1", "2 1", "2", "1", "2"} << 3 << QList<int>{1, 0} << 1 << Sel{0, 0, 0, 0};
+        QTest::newRow("line break, the selection's end moves down")
+            << QStringList{"a", "a", "a"} << Sel{0, 0, 1, 1} << "a"
+            << "b\nb"
+            << "s"
+            << "a" << QStringList{"b", "b", "b", "b", "a"} << 2 << QList<int>{0, 0} << 1 << Sel{3, 1, 3, 1};
+        QTest::newRow("regex ^ prefixes every line")
+            << QStringList{"a", "", "b"} << Sel{} << "^"
+            << "// "
+            << "ex"
+            << "a" << QStringList{"// a", "// ", "// b"} << 3 << QList<int>{0, 0} << 1 << Sel{2, 3, 2, 3};
+        QTest::newRow("regex $ suffixes every line")
+            << QStringList{"a", "bc"} << Sel{} << "$"
+            << ";"
+            << "ex"
+            << "a" << QStringList{"a;", "bc;"} << 2 << QList<int>{0, 1} << 1 << Sel{1, 3, 1, 3};
         QTest::newRow("regex look-behind keeps context")
             << QStringList{"xa ya"} << Sel{} << "(?<=x)a"
             << "[$&]"
@@ -451,8 +556,10 @@ private Q_SLOTS:
                                   [&] {
                                       QCOMPARE(s, text);
                                       QCOMPARE(r, replacement);
-                                      // The occurrence is selected when it is asked about.
-                                      QVERIFY(doc.hasSelection());
+                                      // The occurrence is selected when it is asked about
+                                      // (an empty one: the caret stands at it).
+                                      QVERIFY(doc.hasSelection() || flags.contains(u'x'));
+                                      QVERIFY(qMin(doc.anchor, doc.caret) == (TextPos{line, column}));
                                       QCOMPARE(doc.lines[line].mid(column, text.size()).size(),
                                                qMin(text.size(), doc.lines[line].size() - column));
                                   }();
@@ -538,6 +645,37 @@ private Q_SLOTS:
         QTest::newRow("differs only in case")
             << QStringList{} << QStringList{"a", "<BR>", "c"} << "<br>" << QStringList{"<br>", "a", "c"};
         QTest::newRow("new text") << QStringList{} << QStringList{"a"} << "z" << QStringList{"z", "a"};
+        QTest::newRow("a text with a line break is not remembered")
+            << QStringList{"x\r\ny"} << QStringList{"a", "b\nc"} << "x\ny" << QStringList{"a"};
+        QStringList sixty, fifty;
+        for (int i = 0; i < 60; ++i)
+            sixty << QString::number(i);
+        fifty = QStringList{"new"} + sixty.mid(0, 49);
+        QTest::newRow("at most 50 entries") << QStringList{} << sixty << "new" << fifty;
+    }
+
+    // Entries outside the code page are written in UTF-8 with a byte-order
+    // mark, so they read back as they were; the others stay in the code page.
+    void historyFileReadsBackExactly_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("code page") << QStringList{"caf\u00e9", "b"} << QByteArray("caf\xe9\r\nb\r\n");
+        QTest::newRow("Cyrillic") << QStringList{"a", QString::fromUtf8("привет")}
+                                  << QByteArray("\xef\xbb\xbf"
+                                                "a\r\n");
+    }
+    void historyFileReadsBackExactly()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data/";
+        QVERIFY(SearchHistory::save(data, "search.history", entries, nullptr));
+        QFile f(data + "search.history");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith(start));
+        QCOMPARE(SearchHistory::load(data, "search.history"), entries);
     }
     void historyRules()
     {

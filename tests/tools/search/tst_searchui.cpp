@@ -14,9 +14,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +59,22 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Keys as the user presses them: through the window, so that an open pop-up
+// list gets them first.
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+// Typing text of any script into a field.
+void typeText(QWidget *field, const QString &text)
+{
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -531,6 +550,146 @@ private Q_SLOTS:
         PlainMatcher m("ab", false, false);
         QCOMPARE(SearchEngine::run(doc, "ab", "#", o, m), 2);
         QCOMPARE(lines(), (QStringList{"ab xx # xx", "xx # xx ab", "ab"}));
+    }
+
+    // The text as typed is searched and inserted, although a remembered entry
+    // differs from it only in letter case, and one Enter in the offered list
+    // of remembered entries runs OK.
+    void typedTextKeepsItsLetterCase()
+    {
+        writeFile(data() + "rsearch.history", "two\r\n");
+        writeFile(data() + "rtext.history", "uno\r\n");
+        setLines({"two TWO"});
+        bool listOffered = false;
+        bool closedByOneEnter = false;
+        ModalScript script;
+        script
+            .then([&](QWidget *w) {
+                w->findChild<QCheckBox *>("caseSensitive")->setChecked(true);
+                auto *search = w->findChild<QComboBox *>("searchText");
+                auto *replace = w->findChild<QComboBox *>("replaceText");
+                QTest::keyClicks(search->lineEdit(), "TWO");
+                press(w, Qt::Key_Tab); // leaves the field for the replacement
+                QTest::keyClicks(replace->lineEdit(), "UNO");
+                listOffered = QApplication::activePopupWidget() != nullptr;
+                press(w, Qt::Key_Return);
+                closedByOneEnter = !w->isVisible();
+                if (!closedByOneEnter)
+                    ModalScript::click("cancelButton")(w);
+            })
+            .then(ModalScript::click("replaceAllButton"));
+        m_search->openSearchDialog(true);
+        QVERIFY(listOffered);
+        QVERIFY(closedByOneEnter);
+        QCOMPARE(m_search->settings().searchText, QString("TWO"));
+        QCOMPARE(lines(), QStringList{"two UNO"});
+        QCOMPARE(fileBytes(data() + "rsearch.history"), QByteArray("TWO\r\n"));
+        QCOMPARE(fileBytes(data() + "rtext.history"), QByteArray("UNO\r\n"));
+    }
+
+    // An entry chosen in the offered list with the arrow keys is taken, and
+    // the same Enter runs OK.
+    void enterTakesTheChosenEntry()
+    {
+        writeFile(data() + "search.history", "<table>\r\n");
+        setLines({"<table>"});
+        ModalScript script;
+        script.then([&](QWidget *w) {
+            QTest::keyClicks(w->findChild<QComboBox *>("searchText")->lineEdit(), "<t");
+            press(w, Qt::Key_Down);
+            press(w, Qt::Key_Return);
+            if (w->isVisible())
+                ModalScript::click("cancelButton")(w);
+        });
+        m_search->openSearchDialog(false);
+        QCOMPARE(m_search->settings().searchText, QString("<table>"));
+        QCOMPARE(selection(), (QList<int>{0, 0, 0, 7}));
+    }
+
+    // A replacement pasted with a line break: the run follows the lines as
+    // they grow, and the history keeps no entry as two lines.
+    void pastedLineBreakInTheReplacement()
+    {
+        writeFile(data() + "rsearch.history", "");
+        writeFile(data() + "rtext.history", "old\r\n");
+        setLines({"x", "x", "x", "x"});
+        QApplication::clipboard()->setText("x\nx");
+        QString pasted;
+        ModalScript script;
+        script
+            .then([&](QWidget *w) {
+                QTest::keyClicks(w->findChild<QComboBox *>("searchText")->lineEdit(), "x");
+                press(w, Qt::Key_Tab);
+                press(w, Qt::Key_V, Qt::ControlModifier);
+                pasted = w->findChild<QComboBox *>("replaceText")->currentText();
+                press(w, Qt::Key_Return);
+            })
+            .then(ModalScript::click("replaceAllButton"));
+        m_search->openSearchDialog(true);
+        QCOMPARE(pasted, QString("x\nx"));
+        QCOMPARE(lines(), QStringList(8, "x"));
+        QCOMPARE(fileBytes(data() + "rtext.history"), QByteArray("old\r\n"));
+        QCOMPARE(m_search->settings().replaceTextHistory, QString("old"));
+        QCOMPARE(script.log, (QStringList{"TextReplaceDialog", "ConfirmReplaceDialog"}));
+    }
+
+    // Texts outside the code page are remembered as they were typed.
+    void historyOutsideTheCodePage()
+    {
+        const QString word = QString::fromUtf8("найти");
+        setLines({QString::fromUtf8("найти это")});
+        QStringList shown;
+        ModalScript script;
+        script
+            .then([&](QWidget *w) {
+                typeText(w->findChild<QComboBox *>("searchText")->lineEdit(), word);
+                press(w, Qt::Key_Tab);
+                press(w, Qt::Key_Return);
+            })
+            .then([&](QWidget *w) {
+                auto *combo = w->findChild<QComboBox *>("searchText");
+                for (int i = 0; i < combo->count(); ++i)
+                    shown << combo->itemText(i);
+                ModalScript::click("cancelButton")(w);
+            });
+        m_search->openSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{0, 0, 0, 5}));
+        QCOMPARE(SearchHistory::load(data(), "search.history"), QStringList{word});
+        m_search->settings() = SearchSettings{}; // as in the next run of the program
+        m_search->openSearchDialog(false);
+        QCOMPARE(shown, QStringList{word});
+    }
+
+    // With "Selected text only", Find next goes on inside the selection.
+    void findNextWithinTheSelection()
+    {
+        setLines({"ab ab ab ab"});
+        select(0, 1, 0, 9);
+        ModalScript script;
+        script.then(fill("ab", {"selectedOnly"})).then(ModalScript::ok());
+        m_search->openSearchDialog(false);
+        QCOMPARE(selection(), (QList<int>{0, 3, 0, 5}));
+        m_search->runSearch(false, false);
+        QCOMPARE(selection(), (QList<int>{0, 6, 0, 8}));
+        m_search->runSearch(false, false); // the last one lies outside
+        QCOMPARE(script.log, (QStringList{"TextSearchDialog", kFinished}));
+    }
+
+    // A regular expression that backtracks for long on every line: the
+    // search shows that it runs and can be stopped.
+    void longSearchCanBeStopped()
+    {
+        QStringList text(2000, QString(26, 'a') + "!");
+        text << "aaa";
+        setLines(text);
+        ModalScript script;
+        script.then(fill("(a+)+$", {"regularExpression"})).then([](QWidget *w) {
+            if (auto *stop = w->findChild<QPushButton *>())
+                stop->click();
+        });
+        m_search->openSearchDialog(false);
+        QCOMPARE(script.log, (QStringList{"TextSearchDialog", "SearchProgressDialog"}));
+        QCOMPARE(selection(), (QList<int>{0, 0, 0, 0})); // stopped before the last line
     }
 
     // Columns are QString indexes; the editor holds UTF-8.
