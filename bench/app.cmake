@@ -17,3 +17,7 @@ add_dependencies(bench_startup dravik-devtools startup_minimal)
 # The refresh tick to all three browsers loaded, in the benchmark's process.
 dravik_add_bench(bench_refresh SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_refresh.cpp LIBS dravik_app)
 add_dependencies(bench_refresh dravik_assets)
+
+# A key press in the real main window to the painted editor, on 2,000 and
+# 20,000 lines, against a bare QsciScintilla with the same lexer.
+dravik_add_bench(bench_typing SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_typing.cpp LIBS dravik_app)

@@ -170,8 +170,10 @@ void CodeEditor::toggleBookmark(int n)
     getCursorPosition(&line, &index);
     const int current = bookmarkLine(n);
     clearBookmark(n);
-    if (current != line)
+    if (current != line) {
         markerAdd(line, kBookmarkMarker + n);
+        m_bookmarkColumns[n] = index;
+    }
 }
 
 bool CodeEditor::gotoBookmark(int n)
@@ -179,7 +181,8 @@ bool CodeEditor::gotoBookmark(int n)
     const int line = bookmarkLine(n);
     if (line < 0)
         return false;
-    setCursorPosition(line, 0);
+    // The line may have become shorter since the bookmark was set.
+    setCursorPosition(line, qMin(m_bookmarkColumns[n], int(documentLine(line).size())));
     ensureLineVisible(line);
     return true;
 }
@@ -223,4 +226,22 @@ bool CodeEditor::event(QEvent *e)
         }
     }
     return QsciScintilla::event(e);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *e)
+{
+    // An Alt combination is a command or a menu key, never text: a key event
+    // that carries both (some input methods and synthetic events send them)
+    // must not put its letter into the page. Alt with the arrow keys and the
+    // editor's other bindings have no printable text and go on as usual.
+    // AltGr arrives without the Alt modifier, so composed characters still
+    // come through.
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
+        const QString text = e->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            e->ignore();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(e);
 }

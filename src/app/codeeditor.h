@@ -34,7 +34,9 @@ public:
     // The selection with CR LF between its lines.
     QString selectedTextCrLf() const;
 
-    // Bookmarks 0-9: markers kBookmarkMarker + n, shown in the gutter.
+    // Bookmarks 0-9: markers kBookmarkMarker + n, shown in the gutter. The
+    // marker follows its line through edits; the column where the bookmark
+    // was set is kept beside it, and going to the bookmark returns to it.
     static constexpr int kBookmarkMarker = 0;
     void toggleBookmark(int n);
     bool gotoBookmark(int n);
@@ -49,8 +51,10 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void applyDesignSettings();
     std::function<bool(const QKeySequence &)> m_claimed;
+    int m_bookmarkColumns[10] = {};
 };

@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));
-    QApplication::setApplicationDisplayName(MainWindow::kAppTitle);
+    // No application display name: on X11 Qt would append it to every
+    // caption, and the captions are set in full by the windows themselves.
 
     // --quit-after-first-preview: ends as soon as the first page has loaded in
     // the preview beside the editor (start-up time measurements).

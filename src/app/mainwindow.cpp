@@ -105,6 +105,8 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_imageGallery = new ImageGallery(this);
     m_aboutDialog = new AboutDialog(this);
     m_todoWindow = new TodoWindow(m_todoStore, this);
+    attachToolWindows();
+    shareShortcutsWithPreview();
     reloadRecentFiles();
     newDocument();
     m_previewOutdated = true;
@@ -292,7 +294,7 @@ void MainWindow::refreshPreview()
 {
     if (!m_previewRefreshTimer->isActive() || !m_previewOutdated)
         return;
-    if (focusWidget() == m_editor)
+    if (focusWidget() == m_editor && keyboardIsWithEditorWindows())
         m_refocusEditor = true;
     m_previewOutdated = false;
     updateTitle();
@@ -302,7 +304,9 @@ void MainWindow::refreshPreview()
     showHtml(m_preview, html);
     if (m_previewWindow)
         m_previewWindow->showHtml(html);
-    if (m_refocusEditor && isVisible())
+    // The keyboard goes back to the editor only from this program's own
+    // editor windows: never from a tool window, never from another program.
+    if (m_refocusEditor && isVisible() && keyboardIsWithEditorWindows())
         focusEditor();
 }
 

@@ -137,6 +137,13 @@ private:
     void onActivated();
     void releaseToolWindows();
 
+    // Tool windows and the keyboard (mainwindow_windows.cpp).
+    void attachToolWindows();
+    void shareShortcutsWithPreview();
+    // This program's active window is the main window or the preview window:
+    // only then may a refresh give the keyboard back to the editor.
+    bool keyboardIsWithEditorWindows() const;
+
     // Editing commands.
     void undo();
     void redo();

@@ -81,13 +81,14 @@ void MainWindow::connectCommands()
     on("insertImage", [this] { m_imageGallery->showWindow(); });
     on("multisell", [this] { m_multisellWindow->showWindow(); });
     connect(m_colourButton, &ColourButton::colourClicked, this, [this] { insertColour(); });
-    // The keypad's Enter works like Return.
+    // Both Enter keys, the main one (Return to Qt) and the keypad's; the menu
+    // shows the first, named "Enter" as on the key.
     action(QStringLiteral("nextLineReturn"))
-        ->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        ->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     action(QStringLiteral("nextLineBr1"))
-        ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
+        ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::SHIFT | Qt::Key_Return)});
     action(QStringLiteral("nextLineBr"))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)});
 
     // Every shortcut of the menu reaches its command before the editor.
     m_editor->setClaimedKeys([this](const QKeySequence &key) {

@@ -40,11 +40,18 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
         return !url.toString().contains(kMarkerWord);
     if (!m_host->navigationRequested(url))
         return false;
-    // Only the user leaves the preview for another address: a page that
-    // redirects itself elsewhere (a meta refresh) stays where it is.
+    // A plain href is followed only to a page the preview holds (it gets the
+    // client's look too); anywhere else (another file, the web) the browser
+    // would show its own white error page, so such a click is stopped like an
+    // action link, and the box shows where it led.
+    if (type == NavigationTypeLinkClicked && !PreviewProfile::holdsPage(url)) {
+        m_host->reportLink(url.toString());
+        return false;
+    }
+    // A page that redirects itself elsewhere (a meta refresh) stays where it is.
     const QString scheme = url.scheme();
-    return type == NavigationTypeLinkClicked || scheme == QLatin1StringView(PreviewProfile::kScheme) ||
-           scheme == QLatin1StringView("about") || scheme == QLatin1StringView("data");
+    return scheme == QLatin1StringView(PreviewProfile::kScheme) || scheme == QLatin1StringView("about") ||
+           scheme == QLatin1StringView("data");
 }
 
 PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g_nextSerial)
@@ -91,6 +98,12 @@ bool PreviewHost::navigationRequested(const QUrl &url)
         target = m_targets.at(index);
     else
         target = ActionLinks::decodeTarget(url);
+    reportLink(target);
+    return false;
+}
+
+void PreviewHost::reportLink(const QString &target)
+{
     const QString message = ActionLinks::messageText(target);
     // The box is shown once the browser has been told to stay on the page.
     QPointer<PreviewHost> self(this);
@@ -101,7 +114,6 @@ bool PreviewHost::navigationRequested(const QUrl &url)
         if (self->m_showMessages)
             QMessageBox::information(self->window(), QStringLiteral("Action clicked"), message);
     });
-    return false;
 }
 
 void PreviewHost::onLoadFinished(bool ok)

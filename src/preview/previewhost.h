@@ -58,6 +58,9 @@ protected:
 private:
     friend class PreviewPage;
     bool navigationRequested(const QUrl &url);
+    // Reports a clicked link whose navigation was stopped (actionClicked and
+    // the message box).
+    void reportLink(const QString &target);
     void onLoadFinished(bool ok);
     void watchChild(QObject *child);
 

@@ -178,6 +178,14 @@ QUrl putPage(const QString &key, const QByteArray &utf8Html)
     return url;
 }
 
+bool holdsPage(const QUrl &url)
+{
+    if (url.scheme() != QLatin1StringView(kScheme) || url.host() != kHost)
+        return false;
+    const QString path = url.path(QUrl::FullyDecoded);
+    return path.startsWith(kPagePrefix) && instance().handler->pages.contains(path.mid(kPagePrefix.size()));
+}
+
 void dropPage(const QString &key)
 {
     if (instance().profile)

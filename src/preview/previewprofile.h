@@ -23,5 +23,7 @@ QWebEngineProfile *profile();
 // can be loaded (any size), drop() forgets it.
 QUrl putPage(const QString &key, const QByteArray &utf8Html);
 void dropPage(const QString &key);
+// Whether url names a page held in memory (one that put() answered).
+bool holdsPage(const QUrl &url);
 
 } // namespace PreviewProfile

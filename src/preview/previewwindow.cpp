@@ -196,5 +196,10 @@ void PreviewWindow::onDocumentComplete(PreviewHost *browser)
     QWidget *main = m_host->mainWindow();
     if (main && QApplication::focusWidget() == main)
         return;
+    // Only from this program's editor windows: a tool window keeps the
+    // keyboard, and so does another program.
+    const QWidget *active = QApplication::activeWindow();
+    if (!active || (active != main && active != this))
+        return;
     m_host->focusEditor();
 }

@@ -77,8 +77,9 @@ QWidget *MultisellWindow::makeMultisellPage()
     layout->setSpacing(5);
     layout->addWidget(boldLabel(QStringLiteral("The multisell/exchange generators/helpers"), 2));
     auto *about =
-        new QLabel(QStringLiteral("This is the Image tool. You can use it to insert any image available, "
-                                  "into your document. Use Galleries to make your own galleries."));
+        new QLabel(QStringLiteral("This is the Multisell tool. It turns a list of production item IDs "
+                                  "into a multisell list in which every item costs the same ingredient; "
+                                  "copy the result from the field below."));
     about->setWordWrap(true);
     layout->addWidget(about);
 

@@ -140,16 +140,22 @@ private Q_SLOTS:
                                   << "Ctrl+F11" << false;
         QTest::newRow("enter") << "nextLineReturn"
                                << "Next line (return)"
-                               << "Return" << true;
+                               << "Enter" << true;
+        QTest::newRow("br1") << "nextLineBr1"
+                             << "Next line <br1>"
+                             << "Shift+Enter" << true;
+        QTest::newRow("br") << "nextLineBr"
+                            << "Next line <br>"
+                            << "Ctrl+Enter" << true;
         QTest::newRow("todo") << "todoList"
                               << "Build in ToDo tool"
                               << "Alt+T" << true;
         QTest::newRow("print") << "print"
                                << "Print"
                                << "Ctrl+P" << false;
-        QTest::newRow("prewiew") << "showPreviewAtStartup"
-                                 << "Show prewiew window at startup"
-                                 << "" << true;
+        QTest::newRow("preview at startup") << "showPreviewAtStartup"
+                                            << "Show preview window at startup"
+                                            << "" << true;
     }
     void menuEntries()
     {
@@ -247,6 +253,31 @@ private Q_SLOTS:
         QCOMPARE(line, 4);
         form->action("toggleLowestFreeBookmark")->trigger(); // bookmark 0 is taken: 1 is the lowest free
         QCOMPARE(form->m_editor->bookmarkLine(1), 4);
+    }
+
+    void bookmarkKeepsItsColumn()
+    {
+        // Set at line 2, column 6; lines are added above it, then the caret
+        // goes elsewhere: going to the bookmark returns to line and column.
+        form->m_editor->setCursorPosition(1, 6);
+        form->action("toggleBookmark2")->trigger();
+        form->m_editor->setCursorPosition(0, 0);
+        form->m_editor->insert(QStringLiteral("<br>\r\n"));
+        form->m_editor->setCursorPosition(4, 1);
+        QTest::keyClick(form->m_editor, Qt::Key_2, Qt::ControlModifier);
+        int line, index;
+        form->m_editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 6);
+
+        // A line that has become shorter puts the caret at its end.
+        form->m_editor->setSelection(2, 2, 2, form->m_editor->documentLine(2).size());
+        form->m_editor->removeSelectedText();
+        form->m_editor->setCursorPosition(0, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_2, Qt::ControlModifier);
+        form->m_editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 2);
     }
 
     void editingCommandsRaiseOutdated()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void clickedActionsShowAsWritten_data();
     void clickedActionsShowAsWritten();
     void ordinaryLinkIsFollowed();
+    void linkOutOfThePreviewIsStopped_data();
+    void linkOutOfThePreviewIsStopped();
     void pageScriptDoesNothing();
     void nothingIsFetchedFromTheNetwork();
     void pageLookIsApplied();
@@ -195,6 +197,32 @@ void TestPreviewHost::ordinaryLinkIsFollowed()
     QVERIFY(loaded.wait(10000));
     QCOMPARE(m_host->url(), other);
     // the page it led to has the look as well
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.bgColor")).toString().toUpper(),
+             QStringLiteral("#1C1B17"));
+}
+
+void TestPreviewHost::linkOutOfThePreviewIsStopped_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::newRow("relative file") << QStringLiteral("other.htm");
+    QTest::newRow("web") << QStringLiteral("http://example.invalid/page.htm");
+    QTest::newRow("local file") << QStringLiteral("file:///tmp/page.htm");
+}
+
+void TestPreviewHost::linkOutOfThePreviewIsStopped()
+{
+    // Such pages would show the browser's white error page instead of the
+    // client's look: the click is stopped and reported like an action link.
+    QFETCH(QString, href);
+    showHost();
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body><a href=\"%1\">away</a></body></html>").arg(href)})));
+    const QUrl before = m_host->url();
+    const QString reported = clickLink(m_host, 0);
+    QVERIFY2(reported.startsWith(kS), qPrintable(reported));
+    QVERIFY2(reported.contains(href.section(QLatin1Char('/'), -1)), qPrintable(reported));
+    QTest::qWait(300);
+    QCOMPARE(m_host->url(), before);
     QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.bgColor")).toString().toUpper(),
              QStringLiteral("#1C1B17"));
 }

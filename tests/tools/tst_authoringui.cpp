@@ -409,6 +409,9 @@ void TestAuthoringUi::multisellProcess()
     MultisellWindow form;
     QCOMPARE(form.objectName(), QStringLiteral("MultisellWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Multisell / Shop Make"));
+    // Its introduction speaks of itself, not of the image gallery.
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(QLatin1String("Image tool")), qPrintable(label->text()));
     auto *productionList = form.findChild<QPlainTextEdit *>(QStringLiteral("productionList"));
     auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("output"));
     auto *process = form.findChild<QToolButton *>(QStringLiteral("processButton"));

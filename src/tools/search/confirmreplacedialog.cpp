@@ -50,7 +50,7 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
 void ConfirmReplaceDialog::prepareShow(const QRect &editorRect, int x, int y1, int y2,
                                        const QString &replaceText)
 {
-    m_confirmation->setText(QStringLiteral("Replace this occurence of \"%1\"?").arg(replaceText));
+    m_confirmation->setText(QStringLiteral("Replace this occurrence of \"%1\"?").arg(replaceText));
     const QSize outer = frameGeometry().size();
     move(confirmDialogPosition(editorRect, x, y1, y2, outer));
 }

@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(script.log, log);
         QCOMPARE(lines(), result);
         for (const QString &l : labels)
-            QCOMPARE(l, QString("Replace this occurence of \"a\"?"));
+            QCOMPARE(l, QString("Replace this occurrence of \"a\"?"));
         for (int i = 0; i < undos; ++i) {
             QVERIFY(m_editor->isUndoAvailable());
             m_editor->undo();

@@ -1,0 +1,62 @@
+// The main window's tool windows and the keyboard: which windows belong to
+// the main window, when a preview refresh may give the keyboard back to the
+// editor, and which of the main window's shortcuts the preview window serves.
+#include "mainwindow.h"
+
+#include "preview/previewwindow.h"
+#include "todo/todowindow.h"
+#include "tools/imagegallery.h"
+#include "tools/linkwindow.h"
+#include "tools/multisellwindow.h"
+#include "toolwindowowner.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace {
+
+// Commands that act on the editor's text or selection. In the preview window
+// the same keys belong to the browser (copying from the page, for one), so
+// they are not passed on.
+const char *const kEditingCommands[] = {
+    "undo",      "redo",           "cut",         "copy",       "paste",  "deleteSelection",
+    "selectAll", "nextLineReturn", "nextLineBr1", "nextLineBr", "center",
+};
+
+bool isEditingCommand(const QString &name)
+{
+    for (const char *command : kEditingCommands) {
+        if (name == QLatin1StringView(command))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void MainWindow::attachToolWindows()
+{
+    ToolWindowOwner::attach(m_multisellWindow, this);
+    ToolWindowOwner::attach(m_linkWindow, this);
+    ToolWindowOwner::attach(m_imageGallery, this);
+    ToolWindowOwner::attach(m_todoWindow, this);
+}
+
+void MainWindow::shareShortcutsWithPreview()
+{
+    // The preview window takes the keyboard when it is shown or clicked; the
+    // main window's commands (F11 and F12 above all, which hide it again)
+    // must work there too.
+    QList<QAction *> shared;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (!it.value()->shortcuts().isEmpty() && !isEditingCommand(it.key()))
+            shared.append(it.value());
+    }
+    m_previewWindow->addActions(shared);
+}
+
+bool MainWindow::keyboardIsWithEditorWindows() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    return active && (active == this || active == m_previewWindow);
+}
