@@ -2,6 +2,7 @@
 
 #include "actionlinks.h"
 #include "pagelook.h"
+#include "previewoptions.h"
 #include "previewprofile.h"
 
 #include <QChildEvent>
@@ -73,7 +74,12 @@ void PreviewHost::showHtml(const QString &html)
     ActionLinks::TaggedPage tagged = ActionLinks::tagPage(html, m_generation);
     m_targets = std::move(tagged.targets);
     const QString key = QStringLiteral("%1/%2.htm").arg(m_serial).arg(m_generation);
-    const QUrl url = PreviewProfile::putPage(key, tagged.html.toUtf8());
+    QUrl url = PreviewProfile::putPage(key, tagged.html.toUtf8());
+    // The new page opens where the reader left the previous one.
+    const QPointF scroll = page()->scrollPosition();
+    const int x = int(scroll.x()), y = int(scroll.y());
+    if (x > 0 || y > 0)
+        url.setQuery(QStringLiteral("scroll=%1,%2").arg(x).arg(y));
     if (!m_pageKey.isEmpty())
         PreviewProfile::dropPage(m_pageKey);
     m_pageKey = key;
@@ -84,13 +90,33 @@ bool PreviewHost::navigationRequested(const QUrl &url)
 {
     if (!url.toString().contains(kMarkerWord) && !QString::fromUtf8(url.toEncoded()).contains(kMarkerWord))
         return true;
-    QString target;
     int generation = 0, index = 0;
+    if (ActionLinks::parseButtonToken(url, &index)) {
+        // A button: its action is read from the page as the parser gave it.
+        QPointer<PreviewHost> self(this);
+        const QString script =
+            QStringLiteral("(function () { var b = document.querySelector('[data-dravik-button=\"%1\"]'); "
+                           "return b ? b.getAttribute('action') : null; })()")
+                .arg(index);
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self](const QVariant &action) {
+            if (self && action.typeId() == QMetaType::QString)
+                self->showAction(QStringLiteral("$$disp_info:%%[") + action.toString() +
+                                 QStringLiteral("]%%"));
+        });
+        return false;
+    }
+    QString target;
     if (ActionLinks::parseToken(url, &generation, &index) && generation == m_generation && index >= 0 &&
         index < m_targets.size())
         target = m_targets.at(index);
     else
         target = ActionLinks::decodeTarget(url);
+    showAction(target);
+    return false;
+}
+
+void PreviewHost::showAction(const QString &target)
+{
     const QString message = ActionLinks::messageText(target);
     // The box is shown once the browser has been told to stay on the page.
     QPointer<PreviewHost> self(this);
@@ -101,7 +127,6 @@ bool PreviewHost::navigationRequested(const QUrl &url)
         if (self->m_showMessages)
             QMessageBox::information(self->window(), QStringLiteral("Action clicked"), message);
     });
-    return false;
 }
 
 void PreviewHost::onLoadFinished(bool ok)
@@ -111,7 +136,9 @@ void PreviewHost::onLoadFinished(bool ok)
     // possible, so no history is kept.
     page()->history()->clear();
     QPointer<PreviewHost> self(this);
-    page()->runJavaScript(pageLookScript(), QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
+    const QString look =
+        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html));
+    page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
         if (self)
             Q_EMIT self->documentComplete(self);
     });

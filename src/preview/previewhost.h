@@ -22,7 +22,8 @@ private:
 
 // A browser that shows a preview page: opens about:blank when created, loads
 // pages from memory (any size), gives every loaded page the client's look,
-// shows the action of a clicked action link instead of following it, and
+// shows the action of a clicked action link or button instead of following
+// it, keeps the scroll position from one page to the next, and
 // never shows a context menu. The owner sets the objectName.
 class PreviewHost : public QWebEngineView
 {
@@ -58,6 +59,7 @@ protected:
 private:
     friend class PreviewPage;
     bool navigationRequested(const QUrl &url);
+    void showAction(const QString &target);
     void onLoadFinished(bool ok);
     void watchChild(QObject *child);
 

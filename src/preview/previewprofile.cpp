@@ -2,11 +2,13 @@
 
 #include "common/programfolder.h"
 #include "imgpath.h"
+#include "previewoptions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -55,8 +57,14 @@ public:
         const QString path = url.path(QUrl::FullyDecoded);
         if (path.startsWith(kPagePrefix)) {
             const auto it = pages.constFind(path.mid(kPagePrefix.size()));
-            if (it == pages.constEnd()) {
+            if (it == pages.constEnd() && path.endsWith(QLatin1StringView(".htm"))) {
                 job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            if (it == pages.constEnd()) {
+                // A texture name that the transform left as the page wrote
+                // it ("sek.cbui355") is asked for beside the page.
+                replyWithPicture(job, path);
                 return;
             }
             auto *buffer = new QBuffer(job);
@@ -69,11 +77,54 @@ public:
             replyWithFile(job, fontFile(path.mid(kFontPrefix.size())), "font/ttf");
             return;
         }
-        const QString file = resolvePreviewPicture(path, ProgramFolder::path());
-        replyWithFile(job, file, mimeFor(file));
+        replyWithPicture(job, path);
     }
 
+    // Pictures that could not be found, by lower-case request path, with the
+    // texture name the page gave them.
+    QHash<QString, QString> missing;
+
 private:
+    // A texture from the user's client folder or the shipped ones; any other
+    // file of the img folder; else a transparent pixel, and the request is
+    // remembered so that the page can draw a quiet placeholder in its place
+    // (never the browser's broken-picture sign).
+    void replyWithPicture(QWebEngineUrlRequestJob *job, const QString &path)
+    {
+        const QString program = ProgramFolder::path();
+        const QString texture = textureNameOf(path, program);
+        QString file;
+        if (!texture.isEmpty())
+            file = resolveTexture(texture, PreviewOptions::clientTexturesFolder(), program);
+        if (file.isEmpty())
+            file = resolvePreviewPicture(path, program);
+        if (!file.isEmpty()) {
+            replyWithFile(job, file, mimeFor(file));
+            return;
+        }
+        if (missing.size() > 4096)
+            missing.clear();
+        missing.insert(path.toLower(), texture.isEmpty() ? path.section(QLatin1Char('/'), -1) : texture);
+        auto *buffer = new QBuffer(job);
+        buffer->setData(transparentPixel());
+        buffer->open(QIODevice::ReadOnly);
+        job->reply("image/png", buffer);
+    }
+
+    static QByteArray transparentPixel()
+    {
+        static const QByteArray png = [] {
+            QImage pixel(1, 1, QImage::Format_ARGB32);
+            pixel.fill(Qt::transparent);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            pixel.save(&buffer, "PNG");
+            return bytes;
+        }();
+        return png;
+    }
+
     static void replyWithFile(QWebEngineUrlRequestJob *job, const QString &file, const QByteArray &mime)
     {
         if (file.isEmpty()) {
@@ -176,6 +227,11 @@ QUrl putPage(const QString &key, const QByteArray &utf8Html)
     url.setHost(kHost);
     url.setPath(kPagePrefix + key);
     return url;
+}
+
+QHash<QString, QString> missingPictures()
+{
+    return instance().handler->missing;
 }
 
 void dropPage(const QString &key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -23,5 +24,10 @@ QWebEngineProfile *profile();
 // can be loaded (any size), drop() forgets it.
 QUrl putPage(const QString &key, const QByteArray &utf8Html);
 void dropPage(const QString &key);
+
+// The pictures that pages asked for and that neither the user's client
+// textures nor the shipped pictures have: lower-case request path to the
+// texture name the page gave. They were answered with a transparent pixel.
+QHash<QString, QString> missingPictures();
 
 } // namespace PreviewProfile
