@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
 #include <QImage>
 #include <QWebEngineProfile>
@@ -15,6 +16,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <fontconfig/fontconfig.h>
 
 namespace PreviewProfile {
 
@@ -36,6 +39,21 @@ QString fontFile(const QString &name)
             return path;
     }
     return QString();
+}
+
+// Lets the browser engine find the packaged Tahoma as an installed font, so
+// that pages use it without fetching and decoding it each time (the style
+// sheet's url() source stays as the fallback). The font is added to the
+// font configuration once the widgets' own font list has been read: the
+// widgets, which also ask for Tahoma, keep the font they had.
+void registerPageFonts()
+{
+    QFontDatabase::families(); // the widgets' font list, read now if it was not yet
+    for (const char *name : {"tahoma.ttf", "tahomabd.ttf"}) {
+        const QByteArray file = QFile::encodeName(fontFile(QLatin1StringView(name)));
+        if (!file.isEmpty())
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData()));
+    }
 }
 
 // Answers the preview scheme: the pages from memory, and the pictures of the
@@ -181,6 +199,7 @@ Profile &instance()
 {
     static Profile p;
     if (!p.profile) {
+        registerPageFonts();
         p.profile = new QWebEngineProfile(qApp); // no storage name: kept in memory only
         p.handler = new SchemeHandler(p.profile);
         p.profile->installUrlSchemeHandler(kScheme, p.handler);

@@ -8,6 +8,8 @@
 #include "webtestsupport.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void scrollPositionIsKept();
     void largePageLoads();
     void rightClickShowsNoMenu();
+    void widgetsKeepTheirFont();
 
 private:
     QString transform(const QStringList &lines) const
@@ -49,6 +52,8 @@ private:
     void showHost();
     QTemporaryDir m_folder;
     PreviewHost *m_host = nullptr;
+    QString m_widgetTahoma; // the family that widgets asking for Tahoma got before any preview existed
+    bool m_tahomaListed = false;
 };
 
 namespace {
@@ -90,6 +95,8 @@ void TestPreviewHost::initTestCase()
     QVERIFY(QDir().mkpath(img + QStringLiteral("sek")));
     writePng(img + QStringLiteral("sek/cbui355.png"), 16, 16, Qt::gray);
     writePng(m_folder.path() + QStringLiteral("/outside.png"), 20, 20, Qt::green);
+    m_widgetTahoma = QFontInfo(QFont(QStringLiteral("Tahoma"), 11)).family();
+    m_tahomaListed = QFontDatabase::families().contains(QStringLiteral("Tahoma"));
     m_host = new PreviewHost;
     m_host->setObjectName(QStringLiteral("npcChatBrowser"));
     m_host->setShowsActionMessages(false);
@@ -518,6 +525,15 @@ void TestPreviewHost::rightClickShowsNoMenu()
     QVERIFY(!QApplication::activePopupWidget());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(qobject_cast<QMenu *>(w) && w->isVisible()), "a context menu is shown");
+}
+
+void TestPreviewHost::widgetsKeepTheirFont()
+{
+    // The pages find the packaged Tahoma as an installed font; the widgets'
+    // font list and the font they get for Tahoma stay as they were.
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform({QStringLiteral("<html><body>Text</body></html>")})));
+    QCOMPARE(QFontDatabase::families().contains(QStringLiteral("Tahoma")), m_tahomaListed);
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 17)).family(), m_widgetTahoma);
 }
 
 DRAVIK_WEB_TEST_MAIN(TestPreviewHost)
