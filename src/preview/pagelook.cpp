@@ -2,6 +2,7 @@
 
 #include "clientfacts.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -88,9 +89,10 @@ combobox.dravik-input::after {
 
 // Runs in the isolated world; the DOM is shared with the page. missing: the
 // pictures that were answered with a transparent pixel (lower-case path to
-// texture name); strings: the texts of the system strings the page refers to.
+// texture name); strings: the texts of the system strings the page refers to;
+// scroll: [x, y] to scroll to, or null.
 const char kScript[] = R"js(
-(function (missing, strings) {
+(function (missing, strings, scroll) {
   var d = document;
   if (!d.body) return false;
   var root = d.documentElement;
@@ -230,9 +232,8 @@ const char kScript[] = R"js(
     img.classList.add('dravik-missing');
     if (!img.title) img.title = missing[key];
   }
-  // Where the previous page was scrolled to, the new one is.
-  var sc = /[?&]scroll=(\d+),(\d+)/.exec(location.search);
-  if (sc && (window.scrollX < +sc[1] || window.scrollY < +sc[2])) window.scrollTo(+sc[1], +sc[2]);
+  // A page replaced in place opens where the reader left the previous one.
+  if (scroll && (window.scrollX < scroll[0] || window.scrollY < scroll[1])) window.scrollTo(scroll[0], scroll[1]);
   return true;
 })
 )js";
@@ -273,23 +274,47 @@ QString pageLookFunction()
     return script;
 }
 
+QString jsonObject(const QHash<QString, QString> &missingPictures)
+{
+    QJsonObject missing;
+    for (auto it = missingPictures.constBegin(); it != missingPictures.constEnd(); ++it)
+        missing.insert(it.key(), it.value());
+    return QString::fromUtf8(QJsonDocument(missing).toJson(QJsonDocument::Compact));
+}
+
+QString jsonObject(const QHash<int, QString> &systemStrings)
+{
+    QJsonObject strings;
+    for (auto it = systemStrings.constBegin(); it != systemStrings.constEnd(); ++it)
+        strings.insert(QString::number(it.key()), it.value());
+    return QString::fromUtf8(QJsonDocument(strings).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QString pageLookScript()
 {
-    static const QString script = pageLookFunction() + QStringLiteral("({}, {})");
+    static const QString script = pageLookFunction() + QStringLiteral("({}, {}, null)");
     return script;
 }
 
 QString pageLookScript(const QHash<QString, QString> &missingPictures,
-                       const QHash<int, QString> &systemStrings)
+                       const QHash<int, QString> &systemStrings, std::optional<QPoint> scroll)
 {
-    QJsonObject missing, strings;
-    for (auto it = missingPictures.constBegin(); it != missingPictures.constEnd(); ++it)
-        missing.insert(it.key(), it.value());
-    for (auto it = systemStrings.constBegin(); it != systemStrings.constEnd(); ++it)
-        strings.insert(QString::number(it.key()), it.value());
-    return pageLookFunction() + QLatin1Char('(') +
-           QString::fromUtf8(QJsonDocument(missing).toJson(QJsonDocument::Compact)) + QStringLiteral(", ") +
-           QString::fromUtf8(QJsonDocument(strings).toJson(QJsonDocument::Compact)) + QLatin1Char(')');
+    const QString at =
+        scroll ? QStringLiteral("[%1, %2]").arg(scroll->x()).arg(scroll->y()) : QStringLiteral("null");
+    return pageLookFunction() + QLatin1Char('(') + jsonObject(missingPictures) + QStringLiteral(", ") +
+           jsonObject(systemStrings) + QStringLiteral(", ") + at + QLatin1Char(')');
+}
+
+QString pageRewriteScript(const QString &html, const QHash<QString, QString> &missingPictures,
+                          const QHash<int, QString> &systemStrings)
+{
+    const QByteArray text = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
+    return QStringLiteral(
+               "(function (html) { var at = [Math.floor(window.scrollX), Math.floor(window.scrollY)]; "
+               "document.open(); document.write(html); document.close(); ") +
+           pageLookFunction() + QLatin1Char('(') + jsonObject(missingPictures) + QStringLiteral(", ") +
+           jsonObject(systemStrings) + QStringLiteral(", at); return ['loading', at[0], at[1]]; })(") +
+           QString::fromUtf8(text.mid(1, text.size() - 2)) + QLatin1Char(')');
 }

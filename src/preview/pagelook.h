@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 // The script that gives a loaded preview page the client's look. It runs in
 // the host's own isolated script world, so it works while the page's own
@@ -23,12 +26,19 @@
 // - &$NNN; as a chip with the number, or the text the table gives it;
 // - pictures that were not found as quiet frames with the texture's name as
 //   their tooltip;
-// - the scroll position that the page's address carries ("?scroll=X,Y").
 // It answers true once the page has a body.
 QString pageLookScript();
 
 // The same with what only the host knows once the page has loaded: the
 // pictures answered as missing (see PreviewProfile::missingPictures) and the
 // texts of the page's system strings.
+// scroll, when given, is the position to scroll to.
 QString pageLookScript(const QHash<QString, QString> &missingPictures,
-                       const QHash<int, QString> &systemStrings);
+                       const QHash<int, QString> &systemStrings, std::optional<QPoint> scroll = std::nullopt);
+
+// Replaces the document of the loaded page by html in place (no navigation:
+// far cheaper than loading a new page), keeps its scroll position and gives
+// it the look. Answers ["loading", scrollX, scrollY]: the host then waits for
+// the pictures and applies the look once more with what it then knows.
+QString pageRewriteScript(const QString &html, const QHash<QString, QString> &missingPictures,
+                          const QHash<int, QString> &systemStrings);

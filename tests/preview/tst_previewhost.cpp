@@ -487,9 +487,14 @@ void TestPreviewHost::scrollPositionIsKept()
     WebTest::eval(m_host, QStringLiteral("window.scrollTo(0, 600)"));
     QTRY_VERIFY_WITH_TIMEOUT(m_host->page()->scrollPosition().y() >= 590, 5000);
     const int before = WebTest::eval(m_host, QStringLiteral("window.scrollY")).toInt();
+    const QUrl address = m_host->url();
     lines[5] = QStringLiteral("line changed<br>");
     QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
     const int after = WebTest::eval(m_host, QStringLiteral("window.scrollY")).toInt();
+    QCOMPARE(m_host->url(), address); // replaced in place, no navigation
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.body.textContent.indexOf('line changed') >= 0"))
+                 .toBool(),
+             true);
     QVERIFY2(before >= 590 && qAbs(after - before) <= 1,
              qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
     WebTest::eval(m_host, QStringLiteral("window.scrollTo(0, 0)"));
