@@ -15,6 +15,9 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // A link opened aside (Ctrl+click, middle click): the host hears of it,
+    // no window opens.
+    QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
     PreviewHost *m_host;
@@ -50,6 +53,8 @@ Q_SIGNALS:
     void documentComplete(PreviewHost *host);
     // A marked link was clicked; message is the text of the box.
     void actionClicked(const QString &message);
+    // A marked link was Ctrl+clicked: the user wants the page it leads to.
+    void actionOpenRequested(const QString &action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,7 +62,10 @@ protected:
 
 private:
     friend class PreviewPage;
+    friend class AsideLinkPage;
     bool navigationRequested(const QUrl &url);
+    QString markedTarget(const QUrl &url) const;
+    void linkOpenedAside(const QUrl &url);
     void onLoadFinished(bool ok);
     void watchChild(QObject *child);
 
