@@ -319,7 +319,9 @@ void MainWindow::refreshPreview()
     showHtml(m_preview, html);
     if (m_previewWindow)
         m_previewWindow->showHtml(html);
-    m_pageAssistant->refresh(lines, m_currentFile);
+    m_pageAssistant->refresh(lines, m_currentFile,
+                             m_previewWindow && m_previewWindow->isVisible() &&
+                                 m_previewWindow->activePage() == PreviewWindow::CommunityPage);
     if (m_refocusEditor && isVisible())
         focusEditor();
 }

@@ -8,13 +8,24 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {
+
+// Where the client textures folder is kept, beside the program's other settings.
+const QString kTexturesKey = QStringLiteral("1.6/Check/ClientTexturesFolder");
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
+}
 
 // The end of the text a finding points at: a tag or word up to a blank, '>'
 // or a quote; at least one character.
@@ -44,6 +55,14 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     m_actionsList = new ActionsList(m_panel);
     m_panel->addTab(m_findingsPanel, QStringLiteral("Findings"));
     m_panel->addTab(m_actionsList, QStringLiteral("Actions"));
+    auto *textures = new QToolButton(m_panel);
+    textures->setObjectName(QStringLiteral("clientTexturesButton"));
+    textures->setText(QStringLiteral("Client textures..."));
+    textures->setToolTip(QStringLiteral("Name the folder of textures exported from the client: textures "
+                                        "missing from it become warnings"));
+    textures->setAutoRaise(true);
+    connect(textures, &QToolButton::clicked, this, &PageAssistant::chooseClientTexturesFolder);
+    m_panel->setCornerWidget(textures);
     m_lengthLabel = new QLabel(parent);
     m_lengthLabel->setObjectName(QStringLiteral("pageLengthLabel"));
     m_lengthLabel->setToolTip(QStringLiteral("Characters that servers count (comments left out) against the "
@@ -65,11 +84,23 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageAssistant::onCharAdded);
     m_editor->installEventFilter(this);
 
-    m_textures.addFolder(ProgramFolder::imgFolder());
+    setClientTexturesFolder(settingsStore().value(kTexturesKey).toString());
+}
+
+void PageAssistant::chooseClientTexturesFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        m_editor->window(), QStringLiteral("Client textures"), m_clientTexturesFolder);
+    if (folder.isEmpty())
+        return;
+    setClientTexturesFolder(folder);
+    QSettings settings = settingsStore();
+    settings.setValue(kTexturesKey, folder);
 }
 
 void PageAssistant::setClientTexturesFolder(const QString &folder)
 {
+    m_clientTexturesFolder = folder;
     m_textures = TextureCatalog();
     m_textures.addFolder(ProgramFolder::imgFolder());
     if (!folder.isEmpty()) {
@@ -78,11 +109,12 @@ void PageAssistant::setClientTexturesFolder(const QString &folder)
     }
 }
 
-void PageAssistant::refresh(const QStringList &lines, const QString &currentFile)
+void PageAssistant::refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard)
 {
     m_currentFile = currentFile;
     CheckOptions options;
-    options.pageKind = Dialect::pageKindForPath(currentFile);
+    options.pageKind =
+        shownAsCommunityBoard ? Dialect::PageKind::CommunityBoard : Dialect::pageKindForPath(currentFile);
     options.textures = &m_textures;
     const PageCheckResult result = checkPage(lines, options);
     m_findings = result.findings;

@@ -33,15 +33,19 @@ public:
     // The page length against the server limit, for the status bar.
     QLabel *lengthLabel() const { return m_lengthLabel; }
 
-    // Checks the page anew; the preview refresh calls it.
-    void refresh(const QStringList &lines, const QString &currentFile);
+    // Checks the page anew; the preview refresh calls it. The page counts as a
+    // community board page when the preview shows it as one or it lies in a
+    // community board folder.
+    void refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard = false);
     const QList<Finding> &findings() const { return m_findings; }
     const QList<PageLink> &links() const { return m_links; }
 
     // The pictures beside the program, and the client's textures once the
-    // user has named their folder.
-    TextureCatalog &textures() { return m_textures; }
+    // user has named their folder ("Client textures...", kept in the settings).
+    const TextureCatalog &textures() const { return m_textures; }
     void setClientTexturesFolder(const QString &folder);
+    QString clientTexturesFolder() const { return m_clientTexturesFolder; }
+    void chooseClientTexturesFolder();
 
     // Shows the completion list at the caret; anywhere: asked for with
     // Ctrl+Space rather than opened by a typed character.
@@ -79,6 +83,7 @@ private:
     QLabel *m_lengthLabel;
     TextureCatalog m_textures;
     QString m_currentFile;
+    QString m_clientTexturesFolder;
     QList<Finding> m_findings;
     QList<PageLink> m_links;
     QList<Underline> m_underlines;

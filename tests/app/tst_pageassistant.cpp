@@ -8,8 +8,11 @@
 #include "preview/previewpanel.h"
 #include "preview/webtestsupport.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -172,6 +175,35 @@ private Q_SLOTS:
                           WebTest::centreOf(browser, "a"));
         waitForTitle("30001-2.htm");
         QCOMPARE(plainClicks.count(), 0); // no "Action clicked" box on the way
+    }
+
+    void clientTexturesFolderMakesMissingTexturesWarnings()
+    {
+        QTemporaryDir textures;
+        writePage(textures.filePath("l2ui/SquareGray.png"), "");
+        open({});
+        editor->selectAll();
+        editor->replaceSelection("<html><body><img src=\"L2UI.Nope\" width=1 height=1></body></html>");
+        auto *panel = assistant->findingsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("note"));
+
+        AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->setDirectory(QFileInfo(textures.path()).absolutePath());
+            dialog->selectFile(QFileInfo(textures.path()).fileName());
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        form->findChild<QToolButton *>("clientTexturesButton")->click();
+        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        editor->append(" ");
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItem(0)->text(1), QStringLiteral("warning"), 6000);
+
+        // Kept for the next start.
+        cleanup();
+        open({});
+        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        assistant->setClientTexturesFolder(QString());
+        QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).remove("1.6/Check");
     }
 
     void completion()
