@@ -1,3 +1,5 @@
+#include "check/checkcommand.h"
+#include "common/programfolder.h"
 #include "mainwindow.h"
 #include "preview/previewhost.h"
 #include "preview/previewprofile.h"
@@ -40,6 +42,12 @@ void limitRendererProcesses()
 int main(int argc, char **argv)
 {
     // Commands for scripts: no window, no display needed.
+    if (hasArgument(argc, argv, "--check")) {
+        QCoreApplication app(argc, argv);
+        QStringList arguments = app.arguments().mid(1);
+        arguments.removeOne(QStringLiteral("--check"));
+        return runCheckCommand(arguments, ProgramFolder::imgFolder());
+    }
     if (hasArgument(argc, argv, "--preview-html")) {
         QCoreApplication app(argc, argv);
         return runPreviewHtmlCommand(app.arguments().mid(1));

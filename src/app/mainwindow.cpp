@@ -5,6 +5,7 @@
 #include "dialogs/aboutdialog.h"
 #include "mainpages.h"
 #include "menutable.h"
+#include "pageassistant.h"
 #include "preview/previewfiles.h"
 #include "preview/previewhost.h"
 #include "preview/previewpanel.h"
@@ -29,6 +30,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -88,6 +91,10 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     buildUi();
     m_search = new SearchController(m_editor, this, this);
     connectCommands();
+    // Pages that actions lead to open from the actions list and with Ctrl+click in a preview.
+    connect(m_pageAssistant, &PageAssistant::openPageRequested, this, &MainWindow::openRecentFile);
+    for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
+        connect(host, &PreviewHost::actionOpenRequested, m_pageAssistant, &PageAssistant::openActionTarget);
 
     applyPreviewSettings(SettingsStore::readPreviewSettings(), false);
     m_previewRefreshTimer->start();
@@ -102,7 +109,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_todoMarks = std::make_unique<TodoMarks>(m_editor);
     // The tool windows, created hidden: multisell, link, gallery, TODO list.
     m_multisellWindow = new MultisellWindow();
-    m_linkWindow = new LinkWindow();
+    m_linkWindow = new LinkWindow(this);
     m_imageGallery = new ImageGallery(this);
     m_aboutDialog = new AboutDialog(this);
     m_todoWindow = new TodoWindow(m_todoStore, this);
@@ -164,6 +171,7 @@ void MainWindow::buildUi()
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("statusBar"));
+    status->addPermanentWidget(m_pageAssistant->lengthLabel());
     setStatusBar(status);
 }
 
@@ -191,7 +199,16 @@ QWidget *MainWindow::buildEditorPage()
     row->addWidget(m_previewPanel);
     m_previewDivider->hide();
     m_previewPanel->hide();
-    layout->addLayout(row, 1);
+    auto *editorRow = new QWidget(page);
+    editorRow->setLayout(row);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->setObjectName(QStringLiteral("editorSplitter"));
+    split->addWidget(editorRow);
+    m_pageAssistant = new PageAssistant(m_editor, page);
+    split->addWidget(m_pageAssistant->panel());
+    split->setStretchFactor(0, 1);
+    split->setSizes({560, 130});
+    layout->addWidget(split, 1);
     return page;
 }
 
@@ -299,12 +316,15 @@ void MainWindow::refreshPreview()
         m_refocusEditor = true;
     m_previewOutdated = false;
     updateTitle();
-    const QString html = m_editor->length() > kMaxPreviewBytes
-                             ? tooLargeToPreview(m_editor->length())
-                             : buildPreviewHtml(m_editor->documentLines(), ProgramFolder::path());
+    const QStringList lines = m_editor->documentLines();
+    const QString html = m_editor->length() > kMaxPreviewBytes ? tooLargeToPreview(m_editor->length())
+                                                               : buildPreviewHtml(lines, ProgramFolder::path());
     showHtml(m_preview, html);
     if (m_previewWindow)
         m_previewWindow->showHtml(html);
+    m_pageAssistant->refresh(lines, m_currentFile,
+                             m_previewWindow && m_previewWindow->isVisible() &&
+                                 m_previewWindow->activePage() == PreviewWindow::CommunityPage);
     // The keyboard goes back to the editor only from this program's own
     // editor windows: never from a tool window, never from another program.
     if (m_refocusEditor && isVisible() && keyboardIsWithEditorWindows())

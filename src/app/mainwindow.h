@@ -34,6 +34,7 @@ class AboutDialog;
 class ImageGallery;
 class LinkWindow;
 class MultisellWindow;
+class PageAssistant;
 
 // The main window: the code editor with its menus, toolbar and timers, the
 // document state (file, text, modified flag, TODO snapshot) and the preview
@@ -218,4 +219,5 @@ private:
     PreviewPanel *m_previewPanel = nullptr;
     QFrame *m_previewDivider = nullptr;
     QMenu *m_editorContextMenu = nullptr;
+    PageAssistant *m_pageAssistant = nullptr; // checks, actions list and completion of the page
 };

@@ -59,6 +59,33 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
            scheme == QLatin1StringView("data");
 }
 
+// The page a link opened aside would load into: it tells the host which link
+// it was and loads nothing.
+class AsideLinkPage : public QWebEnginePage
+{
+public:
+    explicit AsideLinkPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        if (isMainFrame && m_host) {
+            m_host->linkOpenedAside(url);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<PreviewHost> m_host;
+};
+
+QWebEnginePage *PreviewPage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    return new AsideLinkPage(m_host);
+}
+
 PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g_nextSerial)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -147,11 +174,38 @@ void PreviewHost::finishRewrite(int generation, const QString &readyState)
     });
 }
 
+QString PreviewHost::markedTarget(const QUrl &url) const
+{
+    int generation = 0, index = 0;
+    if (ActionLinks::parseToken(url, &generation, &index) && generation == m_generation && index >= 0 &&
+        index < m_targets.size())
+        return m_targets.at(index);
+    return ActionLinks::decodeTarget(url);
+}
+
+void PreviewHost::linkOpenedAside(const QUrl &url)
+{
+    if (!url.toString().contains(kMarkerWord) && !QString::fromUtf8(url.toEncoded()).contains(kMarkerWord))
+        return;
+    // The marked href is "$$disp_info:%%[" action "]%%".
+    QString action = markedTarget(url);
+    const qsizetype open = action.indexOf(QStringLiteral("%%["));
+    if (open >= 0)
+        action = action.mid(open + 3);
+    if (action.endsWith(QStringLiteral("]%%")))
+        action.chop(3);
+    QPointer<PreviewHost> self(this);
+    QTimer::singleShot(0, this, [self, action] {
+        if (self)
+            Q_EMIT self->actionOpenRequested(action);
+    });
+}
+
 bool PreviewHost::navigationRequested(const QUrl &url)
 {
     if (!url.toString().contains(kMarkerWord) && !QString::fromUtf8(url.toEncoded()).contains(kMarkerWord))
         return true;
-    int generation = 0, index = 0;
+    int index = 0;
     if (ActionLinks::parseButtonToken(url, &index)) {
         // A button: its action is read from the page as the parser gave it.
         QPointer<PreviewHost> self(this);
@@ -166,13 +220,7 @@ bool PreviewHost::navigationRequested(const QUrl &url)
         });
         return false;
     }
-    QString target;
-    if (ActionLinks::parseToken(url, &generation, &index) && generation == m_generation && index >= 0 &&
-        index < m_targets.size())
-        target = m_targets.at(index);
-    else
-        target = ActionLinks::decodeTarget(url);
-    reportLink(target);
+    reportLink(markedTarget(url));
     return false;
 }
 

@@ -17,6 +17,9 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // A link opened aside (Ctrl+click, middle click): the host hears of it,
+    // no window opens.
+    QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
     PreviewHost *m_host;
@@ -56,6 +59,8 @@ Q_SIGNALS:
     void documentComplete(PreviewHost *host);
     // A marked link was clicked; message is the text of the box.
     void actionClicked(const QString &message);
+    // A marked link was Ctrl+clicked: the user wants the page it leads to.
+    void actionOpenRequested(const QString &action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,10 +68,13 @@ protected:
 
 private:
     friend class PreviewPage;
+    friend class AsideLinkPage;
     bool navigationRequested(const QUrl &url);
     // Reports a clicked link whose navigation was stopped (actionClicked and
     // the message box).
     void reportLink(const QString &target);
+    QString markedTarget(const QUrl &url) const;
+    void linkOpenedAside(const QUrl &url);
     void onLoadFinished(bool ok);
     bool canRewrite() const;
     void rewritePage(const QString &taggedHtml);

@@ -31,6 +31,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QtTest>
 
 #include <functional>
@@ -60,6 +62,8 @@ private Q_SLOTS:
 
     void colourButton();
     void linkWindowCancelCloses();
+    void linkWindowInserts_data();
+    void linkWindowInserts();
 
 private:
     QString imgPath() const { return m_dir.path() + QStringLiteral("/img/"); }
@@ -157,7 +161,7 @@ void TestAuthoringUi::galleryInsertsSelectedThumbnail()
     ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("insertButton"));
     QTRY_VERIFY(!insert->isEnabled());
 
     // Nothing selected: a double click or Insert inserts nothing.
@@ -243,7 +247,7 @@ void TestAuthoringUi::galleryLibrarySwitchClearsSelection()
     ImageGallery form(&host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("insertButton"));
     auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
     QListView *view = viewOf(&form);
     clickThumbnail(view, 0);
@@ -321,7 +325,7 @@ void TestAuthoringUi::galleryCustomFolderPage()
     QListView *view = viewOf(&form, "customThumbnails");
     QVERIFY(view->isVisible());
     clickThumbnail(view, 0);
-    auto *insert = form.findChild<QPushButton *>(QStringLiteral("InsertButton"));
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("insertButton"));
     QTRY_VERIFY(insert->isEnabled());
     QTest::mouseClick(insert, Qt::LeftButton);
     QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"L2UI.bbs_folder\" width=15 height=13>\r"));
@@ -492,6 +496,50 @@ void TestAuthoringUi::linkWindowCancelCloses()
     QVERIFY(form.isVisible());
     form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
     QVERIFY(!form.isVisible());
+}
+
+void TestAuthoringUi::linkWindowInserts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bypass -h link") << "bypass -h" << false
+                                    << "<a action=\"bypass -h npc_%objectId%_Chat 1\" msg=\"Sure?\"><font "
+                                       "color=\"LEVEL\">Talk</font></a>";
+    QTest::newRow("link") << "link" << false
+                          << "<a action=\"link npc_%objectId%_Chat 1\" msg=\"Sure?\"><font "
+                             "color=\"LEVEL\">Talk</font></a>";
+    QTest::newRow("button") << "bypass" << true
+                            << "<button value=\"Talk\" action=\"bypass npc_%objectId%_Chat 1\" msg=\"Sure?\" "
+                               "width=90 height=25 back=\"L2UI_CT1.Button_DF_Down\" fore=\"L2UI_CT1.Button_DF\">";
+}
+
+void TestAuthoringUi::linkWindowInserts()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, button);
+    QFETCH(QString, expected);
+    FakeEditorHost host;
+    LinkWindow window(&host);
+    window.showWindow();
+    auto *insert = window.findChild<QPushButton *>(QStringLiteral("insertButton"));
+    QVERIFY(!insert->isEnabled()); // no command yet
+    window.findChild<QLineEdit *>(QStringLiteral("linkText"))->setText(QStringLiteral("Talk"));
+    window.findChild<QLineEdit *>(QStringLiteral("linkCommand"))->setText(QStringLiteral("npc_%objectId%_Chat 1"));
+    window.findChild<QLineEdit *>(QStringLiteral("linkFontColour"))->setText(QStringLiteral("LEVEL"));
+    window.findChild<QLineEdit *>(QStringLiteral("linkMessage"))->setText(QStringLiteral("Sure?"));
+    for (auto *radio : window.findChildren<QRadioButton *>()) {
+        if (radio->text() == kind)
+            radio->setChecked(true);
+    }
+    window.findChild<QCheckBox *>(QStringLiteral("makeItAButton"))->setChecked(button);
+    window.findChild<QSpinBox *>(QStringLiteral("buttonWidth"))->setValue(90);
+    window.findChild<QSpinBox *>(QStringLiteral("buttonHeight"))->setValue(25);
+    QVERIFY(insert->isEnabled());
+    insert->click();
+    QCOMPARE(host.inserted, QStringList{expected});
+    QVERIFY(!window.isVisible());
+    QCOMPARE(host.focusCount, 1);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,242 @@
+#include "pageassistant.h"
+#include "actionslist.h"
+#include "check/pagecheck.h"
+#include "check/pagecompletion.h"
+#include "common/programfolder.h"
+#include "dialect/pageactions.h"
+#include "findingspanel.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+
+// Where the client textures folder is kept, beside the program's other settings.
+const QString kTexturesKey = QStringLiteral("1.6/Check/ClientTexturesFolder");
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
+}
+
+// The end of the text a finding points at: a tag or word up to a blank, '>'
+// or a quote; at least one character.
+int underlineEnd(const QString &line, int from)
+{
+    int to = from;
+    while (to < line.size()) {
+        const QChar c = line[to];
+        if (c.isSpace() || (to > from && (c == u'>' || c == u'"' || c == u'\'' || c == u'<')))
+            break;
+        ++to;
+        if (c == u'>')
+            break;
+    }
+    return std::max(to, std::min(from + 1, int(line.size())));
+}
+
+} // namespace
+
+PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("pageAssistant"));
+    m_panel = new QTabWidget(parent);
+    m_panel->setObjectName(QStringLiteral("pageTools"));
+    m_panel->setDocumentMode(true);
+    m_findingsPanel = new FindingsPanel(m_panel);
+    m_actionsList = new ActionsList(m_panel);
+    m_panel->addTab(m_findingsPanel, QStringLiteral("Findings"));
+    m_panel->addTab(m_actionsList, QStringLiteral("Actions"));
+    auto *textures = new QToolButton(m_panel);
+    textures->setObjectName(QStringLiteral("clientTexturesButton"));
+    textures->setText(QStringLiteral("Client textures..."));
+    textures->setToolTip(QStringLiteral("Name the folder of textures exported from the client: textures "
+                                        "missing from it become warnings"));
+    textures->setAutoRaise(true);
+    connect(textures, &QToolButton::clicked, this, &PageAssistant::chooseClientTexturesFolder);
+    m_panel->setCornerWidget(textures);
+    m_lengthLabel = new QLabel(parent);
+    m_lengthLabel->setObjectName(QStringLiteral("pageLengthLabel"));
+    m_lengthLabel->setToolTip(QStringLiteral("Characters that servers count (comments left out) against the "
+                                             "limit of the page's kind"));
+
+    connect(m_findingsPanel, &FindingsPanel::goToRequested, this, &PageAssistant::goTo);
+    connect(m_actionsList, &ActionsList::goToRequested, this, &PageAssistant::goTo);
+    connect(m_actionsList, &ActionsList::openPageRequested, this, &PageAssistant::openPageRequested);
+
+    const QColor colours[] = {QColor(0xd0, 0x20, 0x20), QColor(0xe0, 0x90, 0x00), QColor(0x30, 0x70, 0xd0)};
+    for (int i = 0; i < 3; ++i) {
+        m_editor->indicatorDefine(QsciScintilla::SquiggleIndicator, kFirstIndicator + i);
+        m_editor->setIndicatorForegroundColor(colours[i], kFirstIndicator + i);
+        m_editor->setIndicatorDrawUnder(true, kFirstIndicator + i);
+    }
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 400);
+    connect(m_editor, &QsciScintillaBase::SCN_DWELLSTART, this, &PageAssistant::onDwellStart);
+    connect(m_editor, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageAssistant::onCharAdded);
+    m_editor->installEventFilter(this);
+
+    setClientTexturesFolder(settingsStore().value(kTexturesKey).toString());
+}
+
+void PageAssistant::chooseClientTexturesFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        m_editor->window(), QStringLiteral("Client textures"), m_clientTexturesFolder);
+    if (folder.isEmpty())
+        return;
+    setClientTexturesFolder(folder);
+    QSettings settings = settingsStore();
+    settings.setValue(kTexturesKey, folder);
+}
+
+void PageAssistant::setClientTexturesFolder(const QString &folder)
+{
+    m_clientTexturesFolder = folder;
+    m_textures = TextureCatalog();
+    m_textures.addFolder(ProgramFolder::imgFolder());
+    if (!folder.isEmpty()) {
+        m_textures.addFolder(folder);
+        m_textures.setComplete(true);
+    }
+}
+
+void PageAssistant::refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard)
+{
+    m_currentFile = currentFile;
+    CheckOptions options;
+    options.pageKind =
+        shownAsCommunityBoard ? Dialect::PageKind::CommunityBoard : Dialect::pageKindForPath(currentFile);
+    options.textures = &m_textures;
+    const PageCheckResult result = checkPage(lines, options);
+    m_findings = result.findings;
+    m_findingsPanel->showFindings(m_findings);
+    m_panel->setTabText(0, m_findings.isEmpty() ? QStringLiteral("Findings")
+                                                : QStringLiteral("Findings (%1)").arg(m_findings.size()));
+    m_lengthLabel->setText(pageLengthStatus(result.countedLength, options.pageKind));
+    underlineFindings();
+
+    m_links = pageLinks(lines);
+    QStringList targets;
+    targets.reserve(m_links.size());
+    for (const PageLink &link : m_links)
+        targets.append(Dialect::actionTargetPage(Dialect::parseAction(link.action), m_currentFile));
+    m_actionsList->showLinks(m_links, targets);
+}
+
+void PageAssistant::underlineFindings()
+{
+    for (int i = 0; i < 3; ++i)
+        m_editor->clearIndicatorRange(0, 0, m_editor->lines(), 0, kFirstIndicator + i);
+    m_underlines.clear();
+    for (int i = 0; i < m_findings.size(); ++i) {
+        const Finding &f = m_findings[i];
+        const int line = f.line - 1;
+        if (line < 0 || line >= m_editor->lines())
+            continue;
+        QString text = m_editor->text(line);
+        while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+            text.chop(1);
+        const int from = std::min(f.column - 1, int(text.size()));
+        const int to = underlineEnd(text, from);
+        if (to <= from)
+            continue;
+        m_editor->fillIndicatorRange(line, from, line, to, kFirstIndicator + int(f.severity));
+        m_underlines.append({line, from, to, i});
+    }
+}
+
+QStringList PageAssistant::messagesAt(int line, int index) const
+{
+    QStringList messages;
+    for (const Underline &u : m_underlines) {
+        if (u.line == line && index >= u.from && index < u.to) {
+            const Finding &f = m_findings[u.finding];
+            messages.append(QStringLiteral("%1: %2 [%3]").arg(severityName(f.severity), f.message, f.rule));
+        }
+    }
+    return messages;
+}
+
+void PageAssistant::onDwellStart(int position, int x, int y)
+{
+    if (position < 0)
+        return;
+    int line = 0, index = 0;
+    m_editor->lineIndexFromPosition(position, &line, &index);
+    const QStringList messages = messagesAt(line, index);
+    if (!messages.isEmpty())
+        QToolTip::showText(m_editor->viewport()->mapToGlobal(QPoint(x, y)), messages.join(u'\n'),
+                           m_editor->viewport());
+}
+
+void PageAssistant::goTo(int line, int column)
+{
+    m_editor->setCursorPosition(std::max(0, line - 1), std::max(0, column - 1));
+    m_editor->ensureLineVisible(std::max(0, line - 1));
+    m_editor->setFocus();
+}
+
+QString PageAssistant::textBeforeCaret() const
+{
+    int line = 0, index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    QString text;
+    for (int l = std::max(0, line - 20); l < line; ++l)
+        text += m_editor->text(l);
+    text += m_editor->text(line).left(index);
+    return text;
+}
+
+void PageAssistant::showCompletion(bool anywhere)
+{
+    const QString before = textBeforeCaret();
+    const Completion completion = completionAt(before, &m_textures, anywhere);
+    if (completion.choices.isEmpty())
+        return;
+    const QByteArray typed = before.right(completion.typed).toUtf8();
+    QByteArray list = completion.choices.join(u'\n').toUtf8();
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, long('\n'));
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 1L); // sorted by Scintilla
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.size()),
+                            list.constData());
+}
+
+void PageAssistant::onCharAdded(int ch)
+{
+    if (ch == '<' || ch == '=' || ch == '"' || ch == '\'')
+        showCompletion(false);
+}
+
+bool PageAssistant::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            showCompletion(true);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PageAssistant::openActionTarget(const QString &action)
+{
+    const QString target = Dialect::actionTargetPage(Dialect::parseAction(action), m_currentFile);
+    if (target.isEmpty()) {
+        QMessageBox::information(m_editor->window(), QStringLiteral("Open page"),
+                                 QStringLiteral("\"%1\" leads to no page of this datapack.").arg(action));
+        return;
+    }
+    Q_EMIT openPageRequested(target);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "check/finding.h"
+#include "check/pagelinks.h"
+#include "dialect/texturecatalog.h"
+
+#include <QObject>
+#include <QStringList>
+
+class ActionsList;
+class FindingsPanel;
+class QLabel;
+class QTabWidget;
+class QsciScintilla;
+
+// What the editor knows about the page beyond its text: the checks (a panel
+// under the editor, underlines with the message on hover, the length in the
+// status bar), the list of its links and buttons, the pages they lead to, and
+// completion of tags, attributes, textures and LEVEL.
+class PageAssistant : public QObject
+{
+    Q_OBJECT
+public:
+    // Underlines of the editor, one indicator a severity.
+    static constexpr int kFirstIndicator = 20;
+
+    explicit PageAssistant(QsciScintilla *editor, QWidget *parent);
+
+    // The tabs "Findings" and "Actions", to be placed under the editor.
+    QTabWidget *panel() const { return m_panel; }
+    FindingsPanel *findingsPanel() const { return m_findingsPanel; }
+    ActionsList *actionsList() const { return m_actionsList; }
+    // The page length against the server limit, for the status bar.
+    QLabel *lengthLabel() const { return m_lengthLabel; }
+
+    // Checks the page anew; the preview refresh calls it. The page counts as a
+    // community board page when the preview shows it as one or it lies in a
+    // community board folder.
+    void refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard = false);
+    const QList<Finding> &findings() const { return m_findings; }
+    const QList<PageLink> &links() const { return m_links; }
+
+    // The pictures beside the program, and the client's textures once the
+    // user has named their folder ("Client textures...", kept in the settings).
+    const TextureCatalog &textures() const { return m_textures; }
+    void setClientTexturesFolder(const QString &folder);
+    QString clientTexturesFolder() const { return m_clientTexturesFolder; }
+    void chooseClientTexturesFolder();
+
+    // Shows the completion list at the caret; anywhere: asked for with
+    // Ctrl+Space rather than opened by a typed character.
+    void showCompletion(bool anywhere);
+
+    // Opens the page that action leads to (Ctrl+click in a preview), or says
+    // that it leads to none.
+    void openActionTarget(const QString &action);
+
+    // The findings whose underline covers a place of the editor (0-based).
+    QStringList messagesAt(int line, int index) const;
+
+Q_SIGNALS:
+    void openPageRequested(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Underline {
+        int line, from, to; // 0-based, character indexes of the editor
+        int finding;
+    };
+
+    void goTo(int line, int column);
+    void underlineFindings();
+    void onCharAdded(int ch);
+    void onDwellStart(int position, int x, int y);
+    QString textBeforeCaret() const;
+
+    QsciScintilla *m_editor;
+    QTabWidget *m_panel;
+    FindingsPanel *m_findingsPanel;
+    ActionsList *m_actionsList;
+    QLabel *m_lengthLabel;
+    TextureCatalog m_textures;
+    QString m_currentFile;
+    QString m_clientTexturesFolder;
+    QList<Finding> m_findings;
+    QList<PageLink> m_links;
+    QList<Underline> m_underlines;
+};

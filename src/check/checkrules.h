@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <span>
+
+// The names of the page checks, as findings and the command line show them.
+namespace CheckRule {
+
+using namespace Qt::StringLiterals;
+
+inline constexpr QLatin1StringView PageLength = "page-length"_L1;
+inline constexpr QLatin1StringView UnknownTag = "unknown-tag"_L1;
+inline constexpr QLatin1StringView UnknownAttribute = "unknown-attribute"_L1;
+inline constexpr QLatin1StringView StrayClosingTag = "stray-closing-tag"_L1;
+inline constexpr QLatin1StringView UnclosedTag = "unclosed-tag"_L1;
+inline constexpr QLatin1StringView MisnestedTag = "misnested-tag"_L1;
+inline constexpr QLatin1StringView SelfClosedLink = "self-closed-link"_L1;
+inline constexpr QLatin1StringView Unterminated = "unterminated"_L1;
+inline constexpr QLatin1StringView Colour = "colour"_L1;
+inline constexpr QLatin1StringView MissingTexture = "missing-texture"_L1;
+inline constexpr QLatin1StringView UndefinedVariable = "undefined-variable"_L1;
+inline constexpr QLatin1StringView DuplicateVariable = "duplicate-variable"_L1;
+inline constexpr QLatin1StringView EmptyAction = "empty-action"_L1;
+inline constexpr QLatin1StringView UnknownAction = "unknown-action"_L1;
+
+inline constexpr QLatin1StringView kAll[] = {
+    PageLength,        UnknownTag,        UnknownAttribute, StrayClosingTag, UnclosedTag,
+    MisnestedTag,      SelfClosedLink,    Unterminated,     Colour,          MissingTexture,
+    UndefinedVariable, DuplicateVariable, EmptyAction,      UnknownAction,
+};
+
+} // namespace CheckRule

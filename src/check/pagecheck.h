@@ -1,0 +1,30 @@
+#pragma once
+
+#include "check/finding.h"
+#include "dialect/pagelimits.h"
+
+#include <QStringList>
+
+class TextureCatalog;
+
+struct CheckOptions {
+    Dialect::PageKind pageKind = Dialect::PageKind::NpcChat;
+    // The textures that exist; nullptr leaves textures unchecked.
+    const TextureCatalog *textures = nullptr;
+};
+
+struct PageCheckResult {
+    QList<Finding> findings;     // in line and column order
+    qsizetype countedLength = 0; // what servers count: CR LF line ends, no comments
+};
+
+// Checks a page against what the client and the servers accept, in one pass
+// over its lines. The rules and their names are in checkrules.h.
+PageCheckResult checkPage(const QStringList &lines, const CheckOptions &options = {});
+
+// The status bar's length text: "6,912 / 8,192", against the lower limit of
+// the page's kind until the page passes it, then against the higher one.
+QString pageLengthStatus(qsizetype countedLength, Dialect::PageKind kind);
+
+// 8192 as "8,192".
+QString groupedNumber(qsizetype number);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
+
+// Reads a page's tags in one pass over its lines, the way a browser would:
+// tags and quoted values may span lines, <!-- --> comments hide what they
+// hold, "<" that opens no tag is text. Lines and columns count from 1;
+// columns count UTF-16 code units, as the editor does.
+struct ScannedAttribute {
+    QStringView name;
+    QStringView value; // without quotes; lines of a value that spans lines joined by '\n'
+    bool hasValue = false;
+    int line = 0, column = 0;           // of the name
+    int valueLine = 0, valueColumn = 0; // of the value's first character (after a quote)
+};
+
+struct ScannedTag {
+    QStringView name;
+    bool closing = false;           // </name>
+    bool selfClosed = false;        // <name ... />
+    int line = 0, column = 0;       // of '<'
+    int endLine = 0, endColumn = 0; // of '>'
+    QVarLengthArray<ScannedAttribute, 8> attributes;
+
+    const ScannedAttribute *attribute(QLatin1StringView attributeName) const;
+};
+
+class PageScanHandler
+{
+public:
+    virtual ~PageScanHandler() = default;
+    virtual void tagFound(const ScannedTag &tag) = 0;
+    // Text between tags, a piece per line.
+    virtual void textFound(int line, int column, QStringView text)
+    {
+        Q_UNUSED(line);
+        Q_UNUSED(column);
+        Q_UNUSED(text);
+    }
+    // The page ended inside a tag ("tag") or a comment ("comment") that began at line, column.
+    virtual void pageEndedInside(const char *what, int line, int column)
+    {
+        Q_UNUSED(what);
+        Q_UNUSED(line);
+        Q_UNUSED(column);
+    }
+};
+
+struct ScanResult {
+    // Characters a server counts: the page saved with CR LF line ends, its
+    // <!-- --> comments removed.
+    qsizetype countedLength = 0;
+    // Where the counted length first reached each asked-for mark (line,
+    // column), or 0, 0 when it never did.
+    struct Position {
+        int line = 0, column = 0;
+    };
+    QVarLengthArray<Position, 2> marks;
+};
+
+// marks: counted lengths whose positions the result should give, ascending.
+ScanResult scanPage(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks = {});

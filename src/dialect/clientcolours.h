@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QStringView>
+#include <span>
+
+// How the client reads a colour value (color=, bgcolor=): six hexadecimal
+// digits RRGGBB without a number sign, or one of its named colours. Names are
+// read in any letter case.
+namespace Dialect {
+
+struct NamedColour {
+    QLatin1StringView name; // as pages write it: "LEVEL"
+    unsigned rgb;           // the colour the preview shows for it
+};
+
+std::span<const NamedColour> namedColours();
+const NamedColour *findNamedColour(QStringView name);
+
+enum class ColourReading {
+    Valid,       // RRGGBB or a named colour
+    NumberSign,  // #RRGGBB: the client does not read the number sign
+    UnknownName, // a word that is not one of the client's colours (white, red)
+    Malformed,   // anything else (five digits, 12345G)
+};
+
+ColourReading readColour(QStringView value, unsigned *rgb = nullptr);
+
+} // namespace Dialect

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <span>
+
+// The fonts a page may name in <font name="...">. Pages without a name use
+// the client's default font, which the preview draws as Tahoma 9pt.
+namespace Dialect {
+
+std::span<const QLatin1StringView> fontNames();
+
+} // namespace Dialect

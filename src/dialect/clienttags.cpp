@@ -1,0 +1,105 @@
+#include "clienttags.h"
+
+namespace Dialect {
+namespace {
+
+using namespace Qt::StringLiterals;
+using K = ValueKind;
+
+constexpr std::span<const AttributeInfo> none{};
+
+constexpr AttributeInfo kHtml[] = {{"noscrollbar"_L1, K::Text}};
+constexpr AttributeInfo kBody[] = {{"scroll"_L1, K::Text}};
+constexpr AttributeInfo kTable[] = {
+    {"width"_L1, K::Number},       {"height"_L1, K::Number},      {"border"_L1, K::Number},
+    {"cellspacing"_L1, K::Number}, {"cellpadding"_L1, K::Number}, {"bgcolor"_L1, K::Colour},
+    {"background"_L1, K::Texture}, {"align"_L1, K::Text},         {"valign"_L1, K::Text},
+    {"fixwidth"_L1, K::Number},    {"fixheight"_L1, K::Number},
+};
+constexpr AttributeInfo kRow[] = {
+    {"height"_L1, K::Number},
+    {"bgcolor"_L1, K::Colour},
+    {"align"_L1, K::Text},
+    {"valign"_L1, K::Text},
+};
+constexpr AttributeInfo kCell[] = {
+    {"width"_L1, K::Number},   {"height"_L1, K::Number},      {"align"_L1, K::Text},
+    {"valign"_L1, K::Text},    {"fixwidth"_L1, K::Number},    {"fixheight"_L1, K::Number},
+    {"bgcolor"_L1, K::Colour}, {"background"_L1, K::Texture}, {"colspan"_L1, K::Number},
+    {"rowspan"_L1, K::Number},
+};
+constexpr AttributeInfo kFont[] = {{"color"_L1, K::Colour}, {"name"_L1, K::FontName}};
+constexpr AttributeInfo kImg[] = {
+    {"src"_L1, K::Texture},
+    {"width"_L1, K::Number},
+    {"height"_L1, K::Number},
+    {"align"_L1, K::Text},
+};
+constexpr AttributeInfo kLink[] = {{"action"_L1, K::Action}, {"msg"_L1, K::Text}};
+constexpr AttributeInfo kButton[] = {
+    {"value"_L1, K::Text},   {"action"_L1, K::Action}, {"width"_L1, K::Number}, {"height"_L1, K::Number},
+    {"back"_L1, K::Texture}, {"fore"_L1, K::Texture},  {"msg"_L1, K::Text},
+};
+constexpr AttributeInfo kEdit[] = {
+    {"var"_L1, K::Variable}, {"width"_L1, K::Number},  {"height"_L1, K::Number},
+    {"type"_L1, K::Text},    {"length"_L1, K::Number},
+};
+constexpr AttributeInfo kMultiEdit[] = {
+    {"var"_L1, K::Variable},
+    {"width"_L1, K::Number},
+    {"height"_L1, K::Number},
+};
+constexpr AttributeInfo kComboBox[] = {
+    {"var"_L1, K::Variable}, {"width"_L1, K::Number}, {"height"_L1, K::Number},
+    {"list"_L1, K::Text},    {"sel"_L1, K::Number},
+};
+
+const TagInfo kTags[] = {
+    {"html"_L1, Closing::Required, kHtml},
+    {"head"_L1, Closing::Optional, none},
+    {"title"_L1, Closing::Optional, none},
+    {"body"_L1, Closing::Required, kBody},
+    {"br"_L1, Closing::Never, none},
+    {"br1"_L1, Closing::Never, none},
+    {"br2"_L1, Closing::Never, none},
+    {"p"_L1, Closing::Optional, none},
+    {"center"_L1, Closing::Required, none},
+    {"font"_L1, Closing::Required, kFont},
+    {"a"_L1, Closing::Required, kLink},
+    {"img"_L1, Closing::Never, kImg},
+    {"table"_L1, Closing::Required, kTable},
+    {"tr"_L1, Closing::Required, kRow},
+    {"td"_L1, Closing::Required, kCell},
+    {"button"_L1, Closing::Never, kButton},
+    {"edit"_L1, Closing::Never, kEdit},
+    {"multiedit"_L1, Closing::Optional, kMultiEdit},
+    {"combobox"_L1, Closing::Never, kComboBox},
+    {"fstring"_L1, Closing::Optional, none},
+};
+
+} // namespace
+
+std::span<const TagInfo> tags()
+{
+    return kTags;
+}
+
+const TagInfo *findTag(QStringView name)
+{
+    for (const TagInfo &tag : kTags) {
+        if (tag.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &tag;
+    }
+    return nullptr;
+}
+
+const AttributeInfo *findAttribute(const TagInfo &tag, QStringView name)
+{
+    for (const AttributeInfo &attribute : tag.attributes) {
+        if (attribute.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+} // namespace Dialect

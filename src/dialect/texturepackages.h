@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QStringView>
+#include <span>
+
+// Client textures are named package.name ("l2ui.SquareGray", and with a group
+// "l2ui_ct1.button.button_df_small"). This is the table of packages: where the
+// program's img folder keeps each one's pictures, in the order the preview
+// maps them.
+namespace Dialect {
+
+struct TexturePackage {
+    QLatin1StringView name;   // as pages usually write it
+    QLatin1StringView folder; // below img/: "l2ui/" (name.png inside), or "" for
+                              // files named package.name.png directly in img/
+};
+
+std::span<const TexturePackage> texturePackages();
+const TexturePackage *findTexturePackage(QStringView name);
+
+// The package part of a texture name ("l2ui" of "l2ui.SquareGray"); empty when
+// the value holds no dot.
+QStringView texturePackageOf(QStringView texture);
+
+} // namespace Dialect

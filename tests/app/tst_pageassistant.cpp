@@ -1,0 +1,246 @@
+// The page checks, actions list, completion and Ctrl+click in the main window.
+#include "app/actionslist.h"
+#include "app/codeeditor.h"
+#include "app/findingspanel.h"
+#include "app/mainwindow.h"
+#include "app/pageassistant.h"
+#include "apptest.h"
+#include "preview/previewpanel.h"
+#include "preview/webtestsupport.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+
+namespace {
+
+void writePage(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+class TestPageAssistant : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> form;
+    CodeEditor *editor = nullptr;
+    PageAssistant *assistant = nullptr;
+    QTemporaryDir pages;
+    QString npcPage, chatPage, helpPage;
+
+    void open(const QStringList &arguments)
+    {
+        form = std::make_unique<MainWindow>(arguments);
+        form->action("showPreviewAtStartup")->setChecked(false);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        editor = form->findChild<CodeEditor *>();
+        assistant = form->findChild<PageAssistant *>();
+        QVERIFY(editor && assistant);
+        editor->setFocus();
+    }
+
+    void waitForTitle(const QString &fileName)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(form->windowTitle().contains(fileName), 8000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString html = pages.filePath("html/merchant/");
+        npcPage = html + "30001-1.htm";
+        chatPage = html + "30001-2.htm";
+        helpPage = pages.filePath("html/default/help.htm");
+        writePage(npcPage,
+                  "<html><body>Hello<br>\r\n"
+                  "<a action=\"bypass -h npc_%objectId%_Chat 2\">More</a><br>\r\n"
+                  "<a action=\"link default/help.htm\">Help</a><br>\r\n"
+                  "<button value=\"Buy\" action=\"bypass -h npc_%objectId%_Buy 1\" width=75 height=21 "
+                  "back=\"L2UI_CT1.Button_DF_Down\" fore=\"L2UI_CT1.button_df\">\r\n"
+                  "</body></html>\r\n");
+        writePage(chatPage, "<html><body>Second page</body></html>\r\n");
+        writePage(helpPage, "<html><body>Help page</body></html>\r\n");
+    }
+
+    void cleanup()
+    {
+        if (editor)
+            editor->setModified(false);
+        form.reset();
+        editor = nullptr;
+        assistant = nullptr;
+    }
+
+    void findingsFollowTheRefresh()
+    {
+        open({});
+        editor->selectAll();
+        editor->replaceSelection(
+            "<html><body>\r\n<font color=\"#FF0000\">Hi</font> <b>x</b>\r\n</body></html>");
+        auto *panel = assistant->findingsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 3, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(0), QStringLiteral("2:14"));
+        QCOMPARE(panel->topLevelItem(0)->text(3), QStringLiteral("colour"));
+        QCOMPARE(panel->topLevelItem(1)->text(0), QStringLiteral("2:33"));
+        QCOMPARE(panel->topLevelItem(2)->text(0), QStringLiteral("2:37"));
+        QCOMPARE(form->findChild<QLabel *>("pageLengthLabel")->text(), QStringLiteral("72 / 8,192"));
+
+        // Double click: the caret goes to the finding.
+        QTreeWidgetItem *item = panel->topLevelItem(1);
+        panel->scrollToItem(item);
+        const QPoint row = panel->visualItemRect(item).center();
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, row);
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 1);
+        QCOMPARE(index, 32);
+        QVERIFY(editor->hasFocus());
+
+        // The finding is underlined, and its message shows on hover.
+        const long at = editor->positionFromLineIndex(1, 13);
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                      PageAssistant::kFirstIndicator + int(Severity::Warning), at));
+        QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                       PageAssistant::kFirstIndicator + int(Severity::Warning),
+                                       editor->positionFromLineIndex(1, 2)));
+        Q_EMIT editor->SCN_DWELLSTART(int(at), 10, 10);
+        QTRY_VERIFY(QToolTip::text().contains("write the colour without #"));
+
+        // Fixing the page clears the panel and the underline with the next refresh.
+        editor->selectAll();
+        editor->replaceSelection("<html><body>fine</body></html>");
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 0, 6000);
+        QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                       PageAssistant::kFirstIndicator + int(Severity::Warning), 13L));
+    }
+
+    void actionsListGoesToLinesAndOpensPages()
+    {
+        open({npcPage});
+        waitForTitle("30001-1.htm");
+        QTreeWidget *list = assistant->actionsList()->list();
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 3, 6000);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("More"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("bypass -h npc_%objectId%_Chat 2"));
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("2"));
+        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("30001-2.htm"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("help.htm"));
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("[Buy]"));
+        QCOMPARE(list->topLevelItem(2)->text(3), QString()); // leads to no page
+
+        // A double click goes to the line; a button's action leads to no page.
+        assistant->panel()->setCurrentWidget(assistant->actionsList());
+        QTRY_VERIFY(list->isVisible() && list->viewport()->height() > 0);
+        list->scrollToItem(list->topLevelItem(2));
+        const QPoint row = list->visualItemRect(list->topLevelItem(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 3);
+        QCOMPARE(list->currentItem(), list->topLevelItem(2));
+        QPushButton *openButton = assistant->actionsList()->openButton();
+        QVERIFY(!openButton->isEnabled());
+
+        list->setCurrentItem(list->topLevelItem(1));
+        QVERIFY(openButton->isEnabled());
+        openButton->click();
+        waitForTitle("help.htm");
+        QCOMPARE(editor->documentLines(), QStringList{"<html><body>Help page</body></html>"});
+    }
+
+    void ctrlClickInThePreviewOpensThePage()
+    {
+        open({npcPage});
+        waitForTitle("30001-1.htm");
+        auto *panel = form->findChild<PreviewPanel *>();
+        panel->show();
+        PreviewHost *browser = panel->browser();
+        QTRY_VERIFY_WITH_TIMEOUT(browser->html().contains("Chat 2"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(WebTest::centreOf(browser, "a").x() > 0, 8000);
+        QSignalSpy plainClicks(browser, &PreviewHost::actionClicked);
+        QTest::mouseClick(WebTest::inputWidget(browser), Qt::LeftButton, Qt::ControlModifier,
+                          WebTest::centreOf(browser, "a"));
+        waitForTitle("30001-2.htm");
+        QCOMPARE(plainClicks.count(), 0); // no "Action clicked" box on the way
+    }
+
+    void clientTexturesFolderMakesMissingTexturesWarnings()
+    {
+        QTemporaryDir textures;
+        writePage(textures.filePath("l2ui/SquareGray.png"), "");
+        open({});
+        editor->selectAll();
+        editor->replaceSelection("<html><body><img src=\"L2UI.Nope\" width=1 height=1></body></html>");
+        auto *panel = assistant->findingsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("note"));
+
+        AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->setDirectory(QFileInfo(textures.path()).absolutePath());
+            dialog->selectFile(QFileInfo(textures.path()).fileName());
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        form->findChild<QToolButton *>("clientTexturesButton")->click();
+        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        editor->append(" ");
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItem(0)->text(1), QStringLiteral("warning"), 6000);
+
+        // Kept for the next start.
+        cleanup();
+        open({});
+        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        assistant->setClientTexturesFolder(QString());
+        QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).remove("1.6/Check");
+    }
+
+    void completion()
+    {
+        open({});
+        editor->selectAll();
+        editor->replaceSelection("<html><body>\r\n\r\n</body></html>");
+        editor->setCursorPosition(1, 0);
+        QTest::keyClick(editor, '<');
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "tab");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<table"));
+
+        // Attributes inside a tag, asked for with Ctrl+Space.
+        QTest::keyClick(editor, ' ');
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "backg");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<table background"));
+
+        // Texture names after ="; the shipped pictures are offered.
+        QTest::keyClicks(editor, "=\"");
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "l2ui.squareg");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<table background=\"L2UI.SquareGray"));
+
+        // LEVEL in color=.
+        editor->setCursorPosition(1, editor->text(1).trimmed().size());
+        QTest::keyClicks(editor, "\"><tr><td><font color=");
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY2(editor->text(1).trimmed().endsWith("<font color=LEVEL"), qPrintable(editor->text(1)));
+    }
+};
+
+DRAVIK_APP_TEST_MAIN(TestPageAssistant)
+#include "tst_pageassistant.moc"
