@@ -2,6 +2,7 @@
 
 #include "pagelook.h"
 #include "previewhost.h"
+#include "previewoptions.h"
 #include "previewpanel.h"
 #include "previewprofile.h"
 #include "previewwindow.h"
@@ -162,7 +163,11 @@ void PageRenderer::writePage(const QString &page)
     m_step = Writing;
     m_page = page;
     QPointer<PageRenderer> self(this);
-    m_browser->page()->runJavaScript(writeScript(page) + QStringLiteral(";\n") + pageLookScript(),
+    // The look as the host gives it after a load: placeholders for missing
+    // pictures and the page's system strings included.
+    const QString look =
+        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(page));
+    m_browser->page()->runJavaScript(writeScript(page) + QStringLiteral(";\n") + look,
                                      QWebEngineScript::ApplicationWorld,
                                      [self, serial = m_serial](const QVariant &written) {
                                          if (!self || self->m_serial != serial || self->m_step != Writing)
