@@ -1,8 +1,11 @@
 # make run    builds and starts the editor
 # make test   builds and runs every test
 # make bench  runs the benchmarks; make fuzz runs the fuzz targets briefly
+# make install [PREFIX=/usr/local] [DESTDIR=...]  installs the built program
+# make package builds the Debian package (build/dravik-devtools_*.deb)
 SANITIZE ?=
 BUILD ?= $(if $(SANITIZE),build-sanitize,build)
+PREFIX ?= /usr/local
 ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
 # Sanitizer runs: undefined behaviour fails the test; leaks fail it unless a
 # frame of their allocation lies in Qt WebEngine, fontconfig or udev (the
@@ -12,7 +15,7 @@ SAN_ENV := $(if $(SANITIZE),ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-leaks.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1,)
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench fuzz install package clean
 
 all: build
 
@@ -31,6 +34,12 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
+
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 fuzz:
 	@scripts/install-deps --fuzz

@@ -35,6 +35,8 @@ class ImageGallery;
 class LinkWindow;
 class MultisellWindow;
 class PageAssistant;
+class PageExporter;
+class QPrinter;
 
 // The main window: the code editor with its menus, toolbar and timers, the
 // document state (file, text, modified flag, TODO snapshot) and the preview
@@ -96,6 +98,16 @@ public:
     bool maybeSave();
     void updateTodos();
 
+    // Exports of the document and printing (File > Export, Print). The text
+    // is written at once (false after a failure, which was shown); HTML, PDF
+    // and print are made by pageExporter(), which reports when it is done.
+    bool exportPlainText(const QString &file);
+    void exportHtmlDocument(const QString &file);
+    void exportPdfDocument(const QString &file);
+    void printPreview(QPrinter *target);
+    PageExporter *pageExporter();
+    QPrinter *printer(); // the printer and page settings of Print and PDF
+
     // Preview refresh cycle.
     void refreshPreview();
     void showHtml(PreviewHost *browser, const QString &html);
@@ -130,6 +142,10 @@ private:
     void buildToolbar();
     QWidget *buildEditorPage();
     void connectCommands();
+    void connectExportCommands();
+    QString askExportPath(const QString &title, const QString &filter, const QString &suffix);
+    bool startPageJob(const QString &errorTitle);
+    QString exportedPageHtml() const;
     void updateTitle();
     void showSourceEditorPage();
     void updateEditActions();
@@ -212,6 +228,9 @@ private:
     std::unique_ptr<TodoMarks> m_todoMarks;
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;
+    PageExporter *m_exporter = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_exportErrorTitle;
 
     QToolBar *m_toolBar = nullptr;
     QTabBar *m_pageTabs = nullptr;

@@ -37,6 +37,7 @@ void MainWindow::connectCommands()
     on("save", [this] { save(); });
     on("saveAs", [this] { saveAs(); });
     on("exit", [this] { close(); });
+    connectExportCommands();
 
     on("undo", [this] { undo(); });
     on("redo", [this] { redo(); });

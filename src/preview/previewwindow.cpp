@@ -185,7 +185,7 @@ void PreviewWindow::setInactiveTransparency(bool checked)
 void PreviewWindow::showHtml(const QString &html)
 {
     m_chatBrowser->showHtml(html);
-    m_boardBrowser->showHtml(QStringLiteral("<br>") + html);
+    m_boardBrowser->showHtml(boardHtml(html));
 }
 
 void PreviewWindow::onDocumentComplete(PreviewHost *browser)

@@ -38,8 +38,10 @@ public:
     // at once when checked, opaque at once when not.
     void setInactiveTransparency(bool checked);
 
-    // The NPC chat browser gets html, the board browser "<br>" followed by html.
+    // The NPC chat browser gets html, the board browser boardHtml(html).
     void showHtml(const QString &html);
+    // The page as the board shows it: "<br>" followed by html.
+    static QString boardHtml(const QString &html) { return QStringLiteral("<br>") + html; }
 
     Page activePage() const;
     PreviewHost *chatBrowser() const { return m_chatBrowser; }

@@ -1,22 +1,18 @@
 #include "rendercommand.h"
 
 #include "common/programfolder.h"
+#include "folderrender.h"
+#include "pagerenderer.h"
 #include "previewhost.h"
-#include "previewpanel.h"
 #include "previewtransform.h"
-#include "previewwindow.h"
 #include "text/textfile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
-#include <QTimer>
-#include <QWebEngineScript>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -27,7 +23,8 @@ struct RenderArgs {
     QString input, output, view = QStringLiteral("chat");
 };
 
-const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor]\n";
+const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor]\n"
+                      "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor]\n";
 
 bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
 {
@@ -51,12 +48,12 @@ bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
         if (!error->isEmpty())
             return false;
     }
+    PageRenderer::View view;
     if (args->input.isEmpty())
         *error = QStringLiteral("no page given after --render");
     else if (args->output.isEmpty())
-        *error = QStringLiteral("no output given (-o OUT.png)");
-    else if (args->view != QLatin1StringView("chat") && args->view != QLatin1StringView("board") &&
-             args->view != QLatin1StringView("editor"))
+        *error = QStringLiteral("no output given (-o OUT.png, or -o OUTDIR for a folder)");
+    else if (!PageRenderer::viewFromName(args->view, &view))
         *error = QStringLiteral("unknown view \"%1\" (chat, board or editor)").arg(args->view);
     return error->isEmpty();
 }
@@ -66,69 +63,32 @@ void fail(const QString &message)
     std::fprintf(stderr, "dravik-devtools: %s\n", qPrintable(message));
 }
 
-// Waits until the host reported a complete load with the look applied and
-// every picture of the page has arrived; false on time-out.
-bool waitForPage(PreviewHost *host, bool alreadyComplete, int timeoutMs)
+int renderPage(const QString &html, PageRenderer::View view, const QString &output)
 {
-    QElapsedTimer clock;
-    clock.start();
-    bool complete = alreadyComplete;
+    PageRenderer renderer(view);
+    QImage image;
+    QString error;
     QEventLoop loop;
-    QObject::connect(host, &PreviewHost::documentComplete, &loop, [&] {
-        complete = true;
+    QObject::connect(&renderer, &PageRenderer::ready, &loop, [&] { renderer.render(html); });
+    QObject::connect(&renderer, &PageRenderer::rendered, &loop, [&](const QImage &i) {
+        image = i;
         loop.quit();
     });
-    while (!complete && clock.elapsed() < timeoutMs) {
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!complete)
-        return false;
-    const QString picturesDone =
-        QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded' && "
-                       "Array.prototype.every.call(document.images, "
-                       "function (i) { return i.complete; })");
-    while (clock.elapsed() < timeoutMs) {
-        bool done = false, answered = false;
-        host->page()->runJavaScript(picturesDone, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-            done = v.toBool();
-            answered = true;
-            loop.quit();
-        });
-        while (!answered && clock.elapsed() < timeoutMs) {
-            QTimer::singleShot(100, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        if (done)
-            break;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // Let the last pictures and the button textures reach the screen.
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    QObject::connect(&renderer, &PageRenderer::failed, &loop, [&](const QString &reason) {
+        error = reason;
+        loop.quit();
+    });
     loop.exec();
-    return clock.elapsed() < timeoutMs + 500;
-}
-
-// The widget with the browser's own pixels painted over it, once the
-// browser's picture has stopped changing (its frames arrive with a delay).
-QImage grabWithBrowser(QWidget *frame, PreviewHost *browser)
-{
-    QImage shot;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QImage next = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QPainter p(&next);
-        p.drawPixmap(browser->mapTo(frame, QPoint(0, 0)), browser->grab());
-        p.end();
-        if (next == shot || clock.elapsed() > 5000)
-            return next;
-        shot = std::move(next);
-        QEventLoop loop;
-        QTimer::singleShot(250, &loop, &QEventLoop::quit);
-        loop.exec();
+    if (!error.isEmpty()) {
+        fail(error);
+        return 1;
     }
+    QImageWriter writer(output, "png");
+    if (!writer.write(image)) {
+        fail(QStringLiteral("cannot write %1: %2").arg(output, writer.errorString()));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -150,60 +110,34 @@ int runRenderCommand(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 1;
     }
-    const TextFile::ReadResult page = TextFile::read(args.input);
-    if (!page.ok) {
-        fail(QStringLiteral("cannot read %1: %2").arg(args.input, page.error));
-        return 1;
-    }
-    const QFileInfo out(args.output);
-    if (!out.absoluteDir().exists()) {
-        fail(QStringLiteral("cannot write %1: the folder does not exist").arg(args.output));
-        return 1;
+    PageRenderer::View view = PageRenderer::Chat;
+    PageRenderer::viewFromName(args.view, &view);
+    const bool folder = QFileInfo(args.input).isDir();
+    TextFile::ReadResult page;
+    if (!folder) {
+        page = TextFile::read(args.input);
+        if (!page.ok) {
+            fail(QStringLiteral("cannot read %1: %2").arg(args.input, page.error));
+            return 1;
+        }
+        const QFileInfo out(args.output);
+        if (!out.absoluteDir().exists()) {
+            fail(QStringLiteral("cannot write %1: the folder does not exist").arg(args.output));
+            return 1;
+        }
     }
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser's sandbox refuses to run as root
+    if (folder)
+        prepareRenderEngine();
     PreviewHost::registerSchemes();
     int appArgc = 1;
     char *appArgv[] = {argv[0], nullptr};
     QApplication app(appArgc, appArgv);
 
-    const QString html = buildPreviewHtml(page.content.lines, ProgramFolder::path());
-    QImage image;
-    if (args.view == QLatin1StringView("editor")) {
-        PreviewPanel panel;
-        panel.resize(PreviewPanel::kWidth, 447);
-        panel.show();
-        panel.showHtml(html);
-        if (!waitForPage(panel.browser(), false, 30000)) {
-            fail(QStringLiteral("the page did not finish loading"));
-            return 1;
-        }
-        image = grabWithBrowser(&panel, panel.browser());
-    } else {
-        const bool board = args.view == QLatin1StringView("board");
-        PreviewWindow form(nullptr);
-        if (board)
-            form.toggleCommunityPreview();
-        else
-            form.togglePreviewWindow();
-        // Whatever frame the platform reports, the page comes out as it lies
-        // in a window of the preview's outer size.
-        form.setFixedSize(board ? QSize(832, 673) : QSize(362, 509));
-        PreviewHost *browser = board ? form.boardBrowser() : form.chatBrowser();
-        form.showHtml(html);
-        if (!waitForPage(browser, false, 30000)) {
-            fail(QStringLiteral("the page did not finish loading"));
-            return 1;
-        }
-        QWidget *pageWidget = browser->parentWidget();
-        image = grabWithBrowser(pageWidget, browser);
-    }
-    QImageWriter writer(args.output, "png");
-    if (!writer.write(image)) {
-        fail(QStringLiteral("cannot write %1: %2").arg(args.output, writer.errorString()));
-        return 1;
-    }
-    return 0;
+    if (folder)
+        return runFolderRenderCommand(args.input, args.output, view);
+    return renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view, args.output);
 }

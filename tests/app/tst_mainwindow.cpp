@@ -152,7 +152,10 @@ private Q_SLOTS:
                               << "Alt+T" << true;
         QTest::newRow("print") << "print"
                                << "Print"
-                               << "Ctrl+P" << false;
+                               << "Ctrl+P" << true;
+        QTest::newRow("rtf export disabled") << "exportRtf"
+                                             << "RTF document..."
+                                             << "" << false;
         QTest::newRow("preview at startup") << "showPreviewAtStartup"
                                             << "Show preview window at startup"
                                             << "" << true;

@@ -1,5 +1,8 @@
-// The headless render (--render FILE -o OUT.png [--view ...]), run as its own
+// The headless render (--render FILE -o OUT.png [--view ...]) and the render
+// of a folder with its contact sheet (--render DIR -o OUTDIR), run as its own
 // process as the command line runs it.
+#include "preview/contactsheet.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,9 +29,15 @@ private Q_SLOTS:
     void fontColourReachesCells();
     void missingTexturesAreQuiet();
     void pagesWithoutHeadGetTheLook();
+    void rendersFolder();
+    void rendersFolderOnBoard();
+    void folderOutputInsideInput();
+    void folderErrors_data();
+    void folderErrors();
+    void contactSheet();
 
 private:
-    int render(const QStringList &args, QString *error = nullptr);
+    int render(const QStringList &args, QString *error = nullptr, const QString &workingDir = QString());
     // The page area of a fixture page rendered in the chat view.
     QImage renderPage(const QString &fixture);
     QTemporaryDir m_folder; // the program folder: frames/, img/
@@ -115,9 +124,11 @@ void TestRender::initTestCase()
                             m_folder.filePath(QStringLiteral("frames/") + QLatin1StringView(name))));
 }
 
-int TestRender::render(const QStringList &args, QString *error)
+int TestRender::render(const QStringList &args, QString *error, const QString &workingDir)
 {
     QProcess process;
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DRAVIK_PROGRAM_FOLDER"), m_folder.path() + QLatin1Char('/'));
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the render sets its own
@@ -331,6 +342,173 @@ void TestRender::pagesWithoutHeadGetTheLook()
         for (int x = 0; x < page.width(); ++x)
             bright += isBright(page.pixel(x, y));
     QVERIFY2(bright > 50, qPrintable(QString::number(bright))); // white text, not black
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestRender::rendersFolder()
+{
+    QTemporaryDir tree, out;
+    QFile in(kTemplate);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray chat = in.readAll();
+    writeFile(tree.filePath(QStringLiteral("a.htm")), chat);
+    writeFile(tree.filePath(QStringLiteral("sub/b.html")),
+              "<html><body>Second page<br>two lines</body></html>");
+    writeFile(tree.filePath(QStringLiteral("sub/deeper/c d.HTM")), "<html><body>Third</body></html>");
+    writeFile(tree.filePath(QStringLiteral("sub/notes.txt")), "not a page");
+    writeFile(tree.filePath(QStringLiteral(".hidden/e.htm")), "<html><body>hidden</body></html>");
+    // The picture of this page cannot be written: a file stands where its
+    // folder would go. It is listed, and the others go on.
+    writeFile(tree.filePath(QStringLiteral("blocked/f.htm")), "<html><body>Blocked</body></html>");
+    writeFile(out.filePath(QStringLiteral("blocked")), "a file");
+
+    QString error;
+    QCOMPARE(render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), out.path()}, &error), 1);
+    // progress, then the failure listed with its reason
+    for (const char *line : {"[1/4] ", "[4/4] ", "3 pages rendered", "1 failed", "failed: blocked/f.htm: "})
+        QVERIFY2(error.contains(QLatin1StringView(line)), qPrintable(error));
+
+    const QStringList pictures = {QStringLiteral("a.htm.png"), QStringLiteral("sub/b.html.png"),
+                                  QStringLiteral("sub/deeper/c d.HTM.png")};
+    for (const QString &picture : pictures) {
+        const QImage image(out.filePath(picture));
+        QVERIFY2(!image.isNull(), qPrintable(picture));
+        QCOMPARE(image.size(), QSize(362, 478));
+    }
+    QVERIFY(!QFile::exists(out.filePath(QStringLiteral("sub/notes.txt.png"))));
+    QVERIFY(!QFile::exists(out.filePath(QStringLiteral(".hidden"))));
+
+    // The folder render draws a page as the render of that page alone does.
+    const QString single = m_out.filePath(QStringLiteral("single-a.png"));
+    QCOMPARE(render({QStringLiteral("--render"), tree.filePath(QStringLiteral("a.htm")), QStringLiteral("-o"),
+                     single},
+                    &error),
+             0);
+    QVERIFY2(!error.contains(QLatin1StringView("dravik-devtools: ")), qPrintable(error));
+    const QImage alone(single), inFolder(out.filePath(QStringLiteral("a.htm.png")));
+    QCOMPARE(inFolder.convertToFormat(QImage::Format_RGB32), alone.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(hasButtonRun(inFolder, QRect(29, 62, 298, 362), 75));
+
+    const QString sheet = QString::fromUtf8(readAll(out.filePath(QStringLiteral("index.html"))));
+    for (const char *part : {"<img src=\"a.htm.png\"", "<img src=\"sub/b.html.png\"",
+                             "<img src=\"sub/deeper/c%20d.HTM.png\"", "<figcaption>c d.HTM</figcaption>",
+                             "<h2>sub/deeper/</h2>", "<li>blocked/f.htm: cannot make the folder"})
+        QVERIFY2(sheet.contains(QLatin1StringView(part)), part);
+    QVERIFY(!sheet.contains(QLatin1StringView("notes.txt")));
+}
+
+void TestRender::rendersFolderOnBoard()
+{
+    QTemporaryDir tree, out;
+    QVERIFY(QFile::copy(kTemplate, tree.filePath(QStringLiteral("page.htm"))));
+    QCOMPARE(render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), out.path(),
+                     QStringLiteral("--view"), QStringLiteral("board")}),
+             0);
+    const QImage image(out.filePath(QStringLiteral("page.htm.png")));
+    QCOMPARE(image.size(), QSize(832, 642));
+    QVERIFY(hasButtonRun(image, QRect(24, 77, 775, 516), 75));
+}
+
+void TestRender::folderOutputInsideInput()
+{
+    // Rendering twice into a folder inside the pages' folder, both named
+    // relative to the working folder: the second run does not take the first
+    // run's index.html for a page.
+    QTemporaryDir tree;
+    writeFile(tree.filePath(QStringLiteral("pages/p.htm")), "<html><body>One</body></html>");
+    const QString out = tree.filePath(QStringLiteral("pages/pictures"));
+    for (int run = 0; run < 2; ++run) {
+        QString error;
+        QCOMPARE(render({QStringLiteral("--render"), QStringLiteral("pages"), QStringLiteral("-o"),
+                         QStringLiteral("pages/pictures")},
+                        &error, tree.path()),
+                 0);
+        QVERIFY2(error.contains(QLatin1StringView("[1/1] p.htm")), qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1StringView("index.html")), qPrintable(error));
+    }
+    QVERIFY(QFile::exists(out + QStringLiteral("/p.htm.png")));
+}
+
+void TestRender::folderErrors_data()
+{
+    QTest::addColumn<QString>("tree"); // "empty", or "pages" with one page in it
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no pages") << "empty"
+                              << "@TMP@/out"
+                              << "no pages (.htm, .html) below";
+    QTest::newRow("output cannot be made") << "pages"
+                                           << "@TMP@/file/out"
+                                           << "cannot make the folder";
+}
+
+void TestRender::folderErrors()
+{
+    QFETCH(QString, tree);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("in"));
+    if (tree == QLatin1StringView("pages"))
+        writeFile(dir.filePath(QStringLiteral("in/p.htm")), "<html><body>x</body></html>");
+    writeFile(dir.filePath(QStringLiteral("file")), "a file");
+    output.replace(QStringLiteral("@TMP@"), dir.path());
+    QString error;
+    QCOMPARE(
+        render({QStringLiteral("--render"), dir.filePath(QStringLiteral("in")), QStringLiteral("-o"), output},
+               &error),
+        1);
+    QVERIFY2(error.contains(QStringLiteral("dravik-devtools: ") + message), qPrintable(error));
+    QVERIFY(!QFile::exists(output + QStringLiteral("/index.html")));
+}
+
+void TestRender::contactSheet()
+{
+    const QList<ContactSheet::Entry> entries = {
+        {QStringLiteral("z/b.htm"), QStringLiteral("z/b.htm.png"), QString()},
+        {QStringLiteral("top.htm"), QStringLiteral("top.htm.png"), QString()},
+        {QStringLiteral("z/a #1?.htm"), QStringLiteral("z/a #1?.htm.png"), QString()},
+        {QStringLiteral("z/y/<odd>&.htm"), QString(), QStringLiteral("the page did not finish <loading>")},
+    };
+    const QString html = ContactSheet::html(QStringLiteral("/data/<pack>"), entries);
+    QVERIFY(html.contains(QLatin1StringView("<title>/data/&lt;pack&gt;</title>")));
+    QVERIFY(html.contains(QLatin1StringView("<p>4 pages, <a href=\"#failed\">1 failed</a></p>")));
+    // grouped by folder, folders and names in order
+    const qsizetype top = html.indexOf(QLatin1StringView("<h2>./</h2>")),
+                    z = html.indexOf(QLatin1StringView("<h2>z/</h2>")),
+                    zy = html.indexOf(QLatin1StringView("<h2>z/y/</h2>"));
+    QVERIFY(top >= 0 && z > top && zy > z);
+    const qsizetype a = html.indexOf(QLatin1StringView("z/a%20%231%3F.htm.png")),
+                    b = html.indexOf(QLatin1StringView("z/b.htm.png"));
+    QVERIFY(a > z && b > a && zy > b);
+    QVERIFY(html.contains(QLatin1StringView("<figcaption>a #1?.htm</figcaption>")));
+    // the failed page: in its folder and in the list, escaped
+    QVERIFY(html.contains(QLatin1StringView(
+        "failed: the page did not finish &lt;loading&gt;</div><figcaption>&lt;odd&gt;&amp;.htm")));
+    QVERIFY(html.contains(
+        QLatin1StringView("<li>z/y/&lt;odd&gt;&amp;.htm: the page did not finish &lt;loading&gt;</li>")));
+    QCOMPARE(ContactSheet::pictureFor(QStringLiteral("q/a.html")), QStringLiteral("q/a.html.png"));
+    const QString clean =
+        ContactSheet::html(QStringLiteral("x"), {{QStringLiteral("a.htm"), QStringLiteral("a.htm.png"), {}}});
+    QVERIFY(clean.contains(QLatin1StringView("<p>1 page</p>")));
+    QVERIFY(!clean.contains(QLatin1StringView("Failed pages")) &&
+            !clean.contains(QLatin1StringView("<div class=\"failed\"")));
 }
 
 QTEST_GUILESS_MAIN(TestRender)

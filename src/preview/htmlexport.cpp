@@ -1,0 +1,165 @@
+#include "htmlexport.h"
+
+#include "imgpath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace HtmlExport {
+
+namespace {
+
+QString decodeAttribute(QString value)
+{
+    value.replace(QLatin1StringView("&quot;"), QLatin1StringView("\""));
+    value.replace(QLatin1StringView("&#39;"), QLatin1StringView("'"));
+    value.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"));
+    value.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"));
+    value.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
+    return value;
+}
+
+// An address relative to the document, percent-encoded segment by segment.
+QString relativeAddress(const QString &path)
+{
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString &segment : segments)
+        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return segments.join(QLatin1Char('/'));
+}
+
+class PictureCopier
+{
+public:
+    PictureCopier(const QString &pageUrl, const QString &programFolder, const QString &file)
+        : m_page(pageUrl), m_folder(programFolder), m_target(picturesFolder(file)),
+          m_targetName(QFileInfo(m_target).fileName()),
+          m_img(QFileInfo(programFolder + QStringLiteral("img")).canonicalFilePath() + QLatin1Char('/'))
+    {
+    }
+
+    // The address of the copy of the picture that reference names, or an
+    // empty string when it names none of the program's pictures.
+    QString copyFor(const QString &reference)
+    {
+        if (reference.isEmpty() || reference.startsWith(QLatin1StringView("data:")) ||
+            reference.startsWith(QLatin1Char('#')))
+            return QString();
+        const QUrl url = m_page.resolved(QUrl(reference));
+        if (url.scheme() != m_page.scheme())
+            return QString();
+        const QString real = resolvePreviewPicture(url.path(QUrl::FullyDecoded), m_folder);
+        if (real.isEmpty() || !real.startsWith(m_img))
+            return QString();
+        const auto known = m_copies.constFind(real);
+        if (known != m_copies.constEnd())
+            return *known;
+        const QString relative = real.mid(m_img.size());
+        const QString copy = m_target + QLatin1Char('/') + relative;
+        if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || (QFile::exists(copy) && !QFile::remove(copy)) ||
+            !QFile::copy(real, copy)) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("Cannot copy %1 to %2.").arg(real, copy);
+            return QString();
+        }
+        const QString address = relativeAddress(m_targetName + QLatin1Char('/') + relative);
+        m_copies.insert(real, address);
+        return address;
+    }
+
+    int copied() const { return int(m_copies.size()); }
+    QString error() const { return m_error; }
+
+private:
+    QUrl m_page;
+    QString m_folder, m_target, m_targetName, m_img;
+    QHash<QString, QString> m_copies; // real file, address of its copy
+    QString m_error;
+};
+
+// Replaces every match's captured reference (group "ref") by what replace
+// answers, or leaves it where replace answers an empty string.
+template <typename Replace>
+QString replaceReferences(const QString &html, const QRegularExpression &pattern, Replace replace)
+{
+    QString out;
+    out.reserve(html.size());
+    qsizetype copied = 0;
+    auto it = pattern.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString replacement = replace(m.captured(QStringLiteral("ref")));
+        if (replacement.isNull())
+            continue;
+        out += QStringView(html).mid(copied, m.capturedStart(QStringLiteral("ref")) - copied);
+        out += replacement;
+        copied = m.capturedEnd(QStringLiteral("ref"));
+    }
+    out += QStringView(html).mid(copied);
+    return out;
+}
+
+} // namespace
+
+QString picturesFolder(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_files");
+}
+
+Result write(const QString &documentHtml, const QString &pageUrl, const QString &programFolder,
+             const QString &file)
+{
+    Result result;
+    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
+        result.error = QStringLiteral("Cannot write %1: the folder does not exist.").arg(file);
+        return result;
+    }
+    PictureCopier copier(pageUrl, programFolder, file);
+
+    // Attributes that name a picture, and url(...) in style attributes and
+    // style elements (quoted in any of the ways a serialised page has them).
+    static const QRegularExpression attributes(
+        QStringLiteral(R"re((?:\s(?:src|background)=")(?<ref>[^"]*)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression urls(
+        QStringLiteral(R"re(url\((?:&quot;|"|')?(?<ref>[^"')&]*(?:&amp;[^"')&]*)*)(?:&quot;|"|')?\))re"));
+    static const QRegularExpression actionLinks(
+        QStringLiteral(R"re((?:\shref=")(?<ref>[^"]*\$\$disp_info[^"]*)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QString html = replaceReferences(documentHtml, attributes, [&](const QString &ref) {
+        return copier.copyFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
+    });
+    html = replaceReferences(html, urls, [&](const QString &ref) {
+        return copier.copyFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
+    });
+    html = replaceReferences(html, actionLinks, [](const QString &) { return QStringLiteral("#"); });
+    // The document is written in UTF-8, whatever the page declared: the
+    // first declaration counts.
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch h = head.match(html);
+    if (h.hasMatch())
+        html.insert(h.capturedEnd(), QStringLiteral("<meta charset=\"utf-8\">"));
+    else
+        html.prepend(QStringLiteral("<meta charset=\"utf-8\">"));
+
+    QSaveFile out(file);
+    const QByteArray bytes = html.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(file, out.errorString());
+        return result;
+    }
+    result.pictures = copier.copied();
+    result.error = copier.error();
+    result.ok = result.error.isEmpty();
+    return result;
+}
+
+} // namespace HtmlExport

@@ -1,0 +1,281 @@
+#include "pagerenderer.h"
+
+#include "pagelook.h"
+#include "previewhost.h"
+#include "previewoptions.h"
+#include "previewpanel.h"
+#include "previewprofile.h"
+#include "previewwindow.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPointer>
+#include <QWebEngineScript>
+
+namespace {
+
+// How often the browser's picture is taken while waiting for it to settle,
+// and how long it must stay the same.
+constexpr int kShotIntervalMs = 20;
+constexpr int kSteadyMs = 50;
+// A picture equal to the previous page's may still be that page: the new
+// one must hold it longer before it counts.
+constexpr int kSameAsBeforeSteadyMs = 600;
+constexpr int kPictureCheckIntervalMs = 10;
+// After this many pages written into one document, the next page is loaded
+// afresh (a document that is written over and over keeps some memory).
+constexpr int kPagesPerDocument = 100;
+
+// Whether the page and its pictures and fonts are in (laying the page out
+// first starts the loads of the fonts it uses): "empty" for a page that shows
+// nothing but its background, "shows" for one with text or pictures, false
+// while something is still loading.
+const QString kPicturesDone = QStringLiteral(
+    "(function () { void document.documentElement.offsetHeight;"
+    " if (document.readyState !== 'complete' || document.fonts.status !== 'loaded' ||"
+    " !Array.prototype.every.call(document.images, function (i) { return i.complete; })) return false;"
+    " var b = document.body;"
+    " return b && (b.innerText.trim() || document.images.length || b.querySelector('button, edit, combobox, "
+    "multiedit'))"
+    " ? 'shows' : 'empty'; })()");
+
+// Whether every pixel of the picture has one colour.
+bool isUniform(const QImage &image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the page's length is within a scroll bar's reach of the window's.
+const QString kNearWindowLength =
+    QStringLiteral("(function () { if (!document.body) return false; var r = document.createRange();"
+                   " r.selectNodeContents(document.body);"
+                   " var bottom = r.getBoundingClientRect().bottom + window.scrollY;"
+                   " return Math.abs(bottom - window.innerHeight) <= 48; })()");
+
+// Replaces the loaded document's content by html, parsed as a load parses it.
+QString writeScript(const QString &html)
+{
+    const QByteArray quoted = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function (a) { document.open(); document.write(a[0]); document.close(); "
+                          "window.scrollTo(0, 0); return true; })(") +
+           QString::fromUtf8(quoted) + QLatin1Char(')');
+}
+
+} // namespace
+
+bool PageRenderer::viewFromName(const QString &name, View *view)
+{
+    if (name == QLatin1StringView("chat"))
+        *view = Chat;
+    else if (name == QLatin1StringView("board"))
+        *view = Board;
+    else if (name == QLatin1StringView("editor"))
+        *view = Editor;
+    else
+        return false;
+    return true;
+}
+
+PageRenderer::PageRenderer(View view, QObject *parent) : QObject(parent), m_view(view)
+{
+    if (view == Editor) {
+        auto *panel = new PreviewPanel;
+        panel->resize(PreviewPanel::kWidth, 447);
+        panel->show();
+        m_window.reset(panel);
+        m_browser = panel->browser();
+        m_frame = panel;
+    } else {
+        auto *form = new PreviewWindow(nullptr);
+        if (view == Board)
+            form->toggleCommunityPreview();
+        else
+            form->togglePreviewWindow();
+        // Whatever frame the platform reports, the page comes out as it lies
+        // in a window of the preview's outer size.
+        form->setFixedSize(view == Board ? QSize(832, 673) : QSize(362, 509));
+        m_window.reset(form);
+        m_browser = view == Board ? form->boardBrowser() : form->chatBrowser();
+        m_frame = m_browser->parentWidget();
+    }
+    m_browser->setShowsActionMessages(false);
+    connect(m_browser, &PreviewHost::documentComplete, this, &PageRenderer::onDocumentComplete);
+    // The first page may be given at once: its load replaces the browser's
+    // empty first page.
+    QTimer::singleShot(0, this, [this] {
+        m_ready = true;
+        Q_EMIT ready();
+    });
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_step == Pictures)
+            checkPictures();
+        else if (m_step == Drawing)
+            checkDrawn();
+    });
+}
+
+PageRenderer::~PageRenderer() = default;
+
+void PageRenderer::render(const QString &html)
+{
+    Q_ASSERT(isReady());
+    m_busy = true;
+    ++m_serial;
+    m_clock.start();
+    const QString page = m_view == Board ? PreviewWindow::boardHtml(html) : html;
+    if (m_reuseDocument && m_pagesInDocument > 0 && m_pagesInDocument < kPagesPerDocument)
+        writePage(page);
+    else
+        loadPage(page);
+    // Nothing may hang: a page that never completes fails after the time-out.
+    QTimer::singleShot(kTimeoutMs, this, [this, serial = m_serial] {
+        if (m_busy && m_serial == serial)
+            finish(QImage(), m_step == Drawing ? QStringLiteral("the page did not finish drawing")
+                                               : QStringLiteral("the page did not finish loading"));
+    });
+}
+
+void PageRenderer::loadPage(const QString &page)
+{
+    m_step = Loading;
+    m_pagesInDocument = 0;
+    m_urlBefore = m_browser->url();
+    m_browser->showHtml(page);
+}
+
+// Loading a document costs the browser more than the page itself (a new
+// document and a new script world for the look), so further pages are
+// written into the loaded one and given the look at once.
+void PageRenderer::writePage(const QString &page)
+{
+    m_step = Writing;
+    m_page = page;
+    QPointer<PageRenderer> self(this);
+    // The look as the host gives it after a load: placeholders for missing
+    // pictures and the page's system strings included.
+    const QString look =
+        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(page));
+    m_browser->page()->runJavaScript(writeScript(page) + QStringLiteral(";\n") + look,
+                                     QWebEngineScript::ApplicationWorld,
+                                     [self, serial = m_serial](const QVariant &written) {
+                                         if (!self || self->m_serial != serial || self->m_step != Writing)
+                                             return;
+                                         if (!written.toBool()) {
+                                             self->loadPage(self->m_page);
+                                             return;
+                                         }
+                                         ++self->m_pagesInDocument;
+                                         self->m_step = Pictures;
+                                         self->checkPictures();
+                                     });
+}
+
+// A page about as long as the window can come out of a load with a scroll
+// bar that it does not need (the browser adds it while the page is still
+// being laid out, and keeps it) or without one; a written page has no such
+// history. Pages that long are loaded afresh, so that they come out as the
+// preview shows them.
+void PageRenderer::checkLength()
+{
+    m_step = Length;
+    QPointer<PageRenderer> self(this);
+    m_browser->page()->runJavaScript(kNearWindowLength, QWebEngineScript::ApplicationWorld,
+                                     [self, serial = m_serial](const QVariant &near) {
+                                         if (!self || self->m_serial != serial || self->m_step != Length)
+                                             return;
+                                         if (near.toBool()) {
+                                             self->loadPage(self->m_page);
+                                             return;
+                                         }
+                                         self->m_step = Drawing;
+                                         self->m_steady.invalidate();
+                                         self->checkDrawn();
+                                     });
+}
+
+void PageRenderer::onDocumentComplete()
+{
+    // Only the load of the page itself counts: not the browser's first, empty
+    // page, nor a load that a time-out left behind.
+    if (m_step != Loading || m_browser->url() == m_urlBefore ||
+        m_browser->url().scheme() != QLatin1StringView(PreviewProfile::kScheme))
+        return;
+    m_pagesInDocument = 1;
+    m_step = Pictures;
+    checkPictures();
+}
+
+void PageRenderer::checkPictures()
+{
+    QPointer<PageRenderer> self(this);
+    m_browser->page()->runJavaScript(kPicturesDone, QWebEngineScript::ApplicationWorld,
+                                     [self, serial = m_serial](const QVariant &done) {
+                                         if (!self || self->m_serial != serial || self->m_step != Pictures)
+                                             return;
+                                         const bool loaded = done.typeId() == QMetaType::QString;
+                                         // Text waits for its font: a page that shows something is not drawn
+                                         // while the browser's picture is still all background.
+                                         self->m_showsContent = done.toString() == QLatin1StringView("shows");
+                                         if (loaded && self->m_pagesInDocument > 1) {
+                                             self->checkLength();
+                                         } else if (loaded) {
+                                             self->m_step = Drawing;
+                                             self->m_steady.invalidate();
+                                             self->checkDrawn();
+                                         } else {
+                                             self->m_poll.start(kPictureCheckIntervalMs);
+                                         }
+                                     });
+}
+
+void PageRenderer::checkDrawn()
+{
+    QImage shot = m_browser->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!m_steady.isValid() || shot != m_lastShot || (m_showsContent && isUniform(shot))) {
+        m_lastShot = std::move(shot);
+        m_steady.start();
+        m_poll.start(kShotIntervalMs);
+        return;
+    }
+    const bool sameAsBefore = !m_lastPageShot.isNull() && m_lastPageShot == m_lastShot;
+    if (m_steady.elapsed() < (sameAsBefore ? kSameAsBeforeSteadyMs : kSteadyMs)) {
+        m_poll.start(kShotIntervalMs);
+        return;
+    }
+    if (m_background.isNull())
+        m_background = m_frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = m_background;
+    QPainter painter(&image);
+    painter.drawImage(m_browser->mapTo(m_frame, QPoint(0, 0)), m_lastShot);
+    painter.end();
+    m_lastPageShot = m_lastShot;
+    finish(image, QString());
+}
+
+void PageRenderer::finish(const QImage &image, const QString &error)
+{
+    m_poll.stop();
+    m_step = Idle;
+    m_busy = false;
+    m_lastShot = QImage();
+    if (!error.isEmpty()) {
+        // Whatever the browser still does with this page, the next one is
+        // loaded afresh.
+        m_pagesInDocument = 0;
+        Q_EMIT failed(error);
+        return;
+    }
+    Q_EMIT rendered(image);
+}

@@ -1,0 +1,253 @@
+// Exports of a preview page: the HTML document with its pictures beside it
+// (opened again in a browser), the PDF document and the printout (their
+// pages counted).
+#include "common/programfolder.h"
+#include "preview/htmlexport.h"
+#include "preview/pageexporter.h"
+#include "preview/previewtransform.h"
+#include "webtestsupport.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QWebEngineView>
+
+class TestPageExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void htmlDocumentReferences();
+    void htmlExportOpensInBrowser();
+    void pdfHasPages();
+    void printHasPages();
+    void errors_data();
+    void errors();
+
+private:
+    QString exportPage(const std::function<void(PageExporter &)> &job);
+    QTemporaryDir m_folder; // program folder
+    QTemporaryDir m_out;
+};
+
+namespace {
+
+void writePng(const QString &path, int w, int h, const QColor &colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(image.save(path));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The pages of a PDF document, by its page objects; -1 when it is none.
+int pdfPages(const QByteArray &pdf)
+{
+    if (!pdf.startsWith("%PDF-"))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    int n = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+const QStringList kPage = {
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>",
+    "<body><center>Welcome, \u0421\u0442\u0440\u0430\u043d\u043d\u0438\u043a<br>",
+    "<img src=\"icon.skill4300\" width=32 height=32><br>",
+    "<img src=\"Icon.Skill4300\" width=32 height=32><br>",
+    "<img src=\"icon.missing_texture\" width=32 height=32>",
+    "<table background=\"l2ui.SquareGray\" width=100><tr><td>Cell</td></tr></table>",
+    "<a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a>",
+    "<button value=\"Close\" action=\"bypass -h npc_close\" width=75 height=21 "
+    "back=\"l2ui_ct1.button_df_down\" "
+    "fore=\"l2ui_ct1.button_df\">",
+    "</center></body></html>"};
+
+} // namespace
+
+void TestPageExport::initTestCase()
+{
+    QVERIFY(m_folder.isValid() && m_out.isValid());
+    ProgramFolder::setPath(m_folder.path());
+    const QString img = ProgramFolder::imgFolder();
+    writePng(img + QStringLiteral("icon/skill4300.png"), 32, 32, Qt::red);
+    writePng(img + QStringLiteral("l2ui/SquareGray.png"), 8, 8, Qt::gray);
+    writePng(img + QStringLiteral("l2ui_ct1/button_df.png"), 10, 10, Qt::blue);
+}
+
+void TestPageExport::cleanupTestCase()
+{
+    ProgramFolder::setPath(QString());
+}
+
+QString TestPageExport::exportPage(const std::function<void(PageExporter &)> &job)
+{
+    PageExporter exporter;
+    QSignalSpy spy(&exporter, &PageExporter::finished);
+    job(exporter);
+    if (!spy.wait(PageExporter::kTimeoutMs + 5000))
+        return QStringLiteral("no answer");
+    return spy.first().first().toString();
+}
+
+void TestPageExport::htmlDocumentReferences()
+{
+    // A document as the browser serialises it: attribute and style
+    // references, quoted in every way, some naming no picture of ours.
+    const QString folder = ProgramFolder::path();
+    const QString dom =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><style>b { background: url(\"%1img/l2ui/squaregray\"); }"
+                       " i { background: url(\"data:image/svg+xml;utf8,<svg/>\"); }</style></head><body>"
+                       "<img src=\"%1img/icon/skill4300.png\"><img src=\"%1img/ICON/SKILL4300.png\">"
+                       "<img src=\"%1img/icon/none.png\"><img src=\"%1outside.png\">"
+                       "<table background=\"%1img/l2ui/SquareGray.png\"></table>"
+                       "<button style=\"background-image: url(&quot;%1img/l2ui_ct1/button_df&quot;), "
+                       "linear-gradient(red, blue);\">Close</button>"
+                       "<a href=\"$$disp_info:link-1-0\" action=\"bypass -h x\">Talk</a>"
+                       "<a href=\"#top\">Top</a></body></html>")
+            .arg(folder);
+    const QString file = m_out.filePath(QStringLiteral("refs/page one.html"));
+    QDir().mkpath(m_out.filePath(QStringLiteral("refs")));
+    const HtmlExport::Result result =
+        HtmlExport::write(dom, QStringLiteral("dravik://preview/~page/1/1.htm"), folder, file);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.pictures, 3); // the same picture in other letters is copied once
+    const QString html = QString::fromUtf8(readAll(file));
+    QCOMPARE(HtmlExport::picturesFolder(file), m_out.filePath(QStringLiteral("refs/page one_files")));
+    for (const char *part :
+         {"<head><meta charset=\"utf-8\">", "url(\"page%20one_files/l2ui/SquareGray.png\")",
+          "<img src=\"page%20one_files/icon/skill4300.png\"><img "
+          "src=\"page%20one_files/icon/skill4300.png\">",
+          "background=\"page%20one_files/l2ui/SquareGray.png\"",
+          "url(&quot;page%20one_files/l2ui_ct1/button_df.png&quot;), linear-gradient(red, blue)",
+          "url(\"data:image/svg+xml;utf8,<svg/>\")", "<a href=\"#\" action=\"bypass -h x\">",
+          "<a href=\"#top\">"})
+        QVERIFY2(html.contains(QLatin1StringView(part)), part);
+    // what the program does not hold stays as written
+    QVERIFY(html.contains(folder + QStringLiteral("img/icon/none.png")));
+    QVERIFY(html.contains(folder + QStringLiteral("outside.png")));
+    for (const char *copy : {"icon/skill4300.png", "l2ui/SquareGray.png", "l2ui_ct1/button_df.png"})
+        QVERIFY(QFileInfo(m_out.filePath(QStringLiteral("refs/page one_files/")) + QLatin1StringView(copy))
+                    .isFile());
+
+    // Written again, it replaces the document and its pictures.
+    QVERIFY(HtmlExport::write(dom, QStringLiteral("dravik://preview/~page/1/1.htm"), folder, file).ok);
+}
+
+void TestPageExport::htmlExportOpensInBrowser()
+{
+    const QString file = m_out.filePath(QStringLiteral("export.html"));
+    QCOMPARE(exportPage(
+                 [&](PageExporter &e) { e.writeHtml(buildPreviewHtml(kPage, ProgramFolder::path()), file); }),
+             QString());
+    const QString html = QString::fromUtf8(readAll(file));
+    // the client's look went along: the look's style and the drawn button
+    QVERIFY(html.contains(QLatin1StringView("id=\"dravik-look\"")));
+    QVERIFY(html.contains(QLatin1StringView("dravik-button")));
+    QVERIFY(html.contains(QString::fromUtf8("\u0421\u0442\u0440\u0430\u043d\u043d\u0438\u043a")));
+    // nothing refers to the preview's own scheme but the font it offers
+    QCOMPARE(html.count(QLatin1StringView("dravik://")),
+             html.count(QLatin1StringView("dravik://preview/~font/")));
+
+    // Opened from disk in a plain browser (no preview scheme), it shows its
+    // pictures: every one that the program holds has loaded.
+    QWebEngineView view;
+    view.resize(400, 400);
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl::fromLocalFile(file));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.first().first().toBool());
+    auto eval = [&](const QString &script) {
+        QVariant result;
+        bool done = false;
+        view.page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        for (int i = 0; i < 1000 && !done; ++i)
+            QTest::qWait(10);
+        return result;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("Array.prototype.every.call(document.images, "
+                                                 "function (i) { return i.complete; })"))
+                                 .toBool(),
+                             10000);
+    QCOMPARE(eval(QStringLiteral("Array.prototype.map.call(document.images, function (i) "
+                                 "{ return i.naturalWidth; }).join(',')"))
+                 .toString(),
+             QStringLiteral("32,32,0")); // the missing texture stays missing
+    QCOMPARE(eval(QStringLiteral("document.characterSet")).toString(), QStringLiteral("UTF-8"));
+    QVERIFY(eval(QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(QString::fromUtf8("\u0421\u0442\u0440")));
+}
+
+void TestPageExport::pdfHasPages()
+{
+    const QString file = m_out.filePath(QStringLiteral("export.pdf"));
+    QStringList longPage = kPage;
+    for (int i = 0; i < 150; ++i)
+        longPage.insert(2, QStringLiteral("Line %1<br>").arg(i));
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    QCOMPARE(exportPage([&](PageExporter &e) {
+                 e.writePdf(buildPreviewHtml(kPage, ProgramFolder::path()), file, a4);
+             }),
+             QString());
+    QCOMPARE(pdfPages(readAll(file)), 1);
+    QCOMPARE(exportPage([&](PageExporter &e) {
+                 e.writePdf(buildPreviewHtml(longPage, ProgramFolder::path()), file, a4);
+             }),
+             QString());
+    QVERIFY(pdfPages(readAll(file)) > 1);
+}
+
+void TestPageExport::printHasPages()
+{
+    const QString file = m_out.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QCOMPARE(exportPage(
+                 [&](PageExporter &e) { e.print(buildPreviewHtml(kPage, ProgramFolder::path()), &printer); }),
+             QString());
+    QVERIFY(pdfPages(readAll(file)) >= 1);
+}
+
+void TestPageExport::errors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("html") << "html";
+    QTest::newRow("pdf") << "pdf";
+}
+
+void TestPageExport::errors()
+{
+    QFETCH(QString, kind);
+    // Below a file: no folder can be made there, whoever runs the test.
+    writePng(m_out.filePath(QStringLiteral("plain.png")), 1, 1, Qt::black);
+    const QString file = m_out.filePath(QStringLiteral("plain.png/out.")) + kind;
+    const QString html = buildPreviewHtml(kPage, ProgramFolder::path());
+    const QString error = exportPage([&](PageExporter &e) {
+        if (kind == QLatin1StringView("html"))
+            e.writeHtml(html, file);
+        else
+            e.writePdf(html, file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    });
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot ")), qPrintable(error));
+    QVERIFY2(error.contains(file), qPrintable(error));
+}
+
+DRAVIK_WEB_TEST_MAIN(TestPageExport)
+#include "tst_pageexport.moc"
