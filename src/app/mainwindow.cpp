@@ -36,7 +36,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString MainWindow::kUnnamed = QStringLiteral("unnamed.htm");
 const QString MainWindow::kAppTitle = QStringLiteral("Tervan Dravik Dev Tools");
 
 namespace {
@@ -162,6 +161,7 @@ void MainWindow::buildUi()
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(status);
+    buildDocumentStatus();
 }
 
 QWidget *MainWindow::buildEditorPage()
@@ -256,7 +256,7 @@ void MainWindow::buildToolbar()
 
 QString MainWindow::windowTitleByRule() const
 {
-    return kAppTitle + QStringLiteral(" - [") + m_currentFile +
+    return kAppTitle + QStringLiteral(" - [") + m_document.file +
            (m_editor->isModified() ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
@@ -380,6 +380,7 @@ void MainWindow::changeEvent(QEvent *e)
 void MainWindow::onActivated()
 {
     reloadRecentFiles();
+    checkDiskChange();
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)
