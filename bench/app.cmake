@@ -1,7 +1,8 @@
 # Documents, start-up and the preview refresh of the main window.
 
-# Open and save of a 10 MB document against plain QFile calls.
-dravik_add_bench(bench_documents SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_documents.cpp LIBS dravik_text)
+# Open and save of a 10 MB document against plain QFile calls; open in the main
+# window against a bare editor; a 5 MB page of one line.
+dravik_add_bench(bench_documents SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_documents.cpp LIBS dravik_app Qt6::Test)
 
 # The least program that shows a page in Qt WebEngine: the start-up baseline.
 add_executable(startup_minimal ${CMAKE_CURRENT_LIST_DIR}/startup_minimal.cpp)

@@ -1,12 +1,25 @@
 // Opening and saving a 10 MB document the way the editor does (TextFile::read:
 // code page decoding and line splitting; TextFile::write: encoding and an
 // atomic replacement through a temporary file) against reading and writing
-// the same bytes with plain QFile calls.
+// the same bytes with plain QFile calls; opening the same document in the main
+// window until it can be edited against a bare QsciScintilla taking the same
+// text; and opening and typing in a 5 MB page of one line.
+#include "app/codeeditor.h"
+#include "app/mainwindow.h"
+#include "preview/previewhost.h"
 #include "ratioreporter.h"
 #include "text/textfile.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +120,84 @@ void BM_Save_QFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 
+MainWindow *g_main = nullptr;
+
+// Done once the widget has painted the text it shows.
+void paintNow(QWidget *editor)
+{
+    QCoreApplication::processEvents();
+    static_cast<QsciScintilla *>(editor)->viewport()->repaint();
+}
+
+void BM_Open_MainWindow(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!g_main->openFile(f.source))
+            state.SkipWithError("open failed");
+        paintNow(g_main->m_editor);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Open_BareEditor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    editor.resize(g_main->m_editor->size());
+    editor.show();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QFile file(f.source);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("open failed");
+        editor.setText(QString::fromLatin1(file.readAll()));
+        paintNow(&editor);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
+// A 5 MB page of one line: opened in the main window until painted, then a
+// key typed into it until painted again. The slowest of each is reported.
+void BM_LongLine_OpenThenKeystroke(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("oneline.htm"));
+    QByteArray line;
+    while (line.size() < 5 * 1000 * 1000)
+        line += "<td><a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a></td>";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size())
+        std::abort();
+    out.close();
+    double slowestOpen = 0, slowestKey = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!g_main->openFile(path))
+            state.SkipWithError("open failed");
+        paintNow(g_main->m_editor);
+        const double open = clock.nsecsElapsed() / 1e9;
+        g_main->m_editor->setFocus();
+        g_main->m_editor->setCursorPosition(0, 2500000);
+        paintNow(g_main->m_editor);
+        clock.restart();
+        QTest::keyClick(g_main->m_editor, Qt::Key_X);
+        paintNow(g_main->m_editor);
+        const double key = clock.nsecsElapsed() / 1e9;
+        slowestOpen = std::max(slowestOpen, open);
+        slowestKey = std::max(slowestKey, key);
+        g_main->m_editor->setModified(false);
+        state.SetIterationTime(open + key);
+    }
+    state.counters["open_s"] = slowestOpen;
+    state.counters["keystroke_s"] = slowestKey;
+}
+
 } // namespace
 
 BENCHMARK(BM_Open_TextFile)->Unit(benchmark::kMillisecond);
@@ -116,6 +207,36 @@ BENCHMARK(BM_Save_QFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runWithRatios(argc, argv,
-                         {{"BM_Open_TextFile", "BM_Open_QFile"}, {"BM_Save_TextFile", "BM_Save_QFile"}});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Settings of their own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    PreviewHost::registerSchemes();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
+    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    MainWindow main;
+    main.action(QStringLiteral("showPreviewAtStartup"))->setChecked(false);
+    main.show();
+    g_main = &main;
+
+    benchmark::RegisterBenchmark("BM_Open_MainWindow", BM_Open_MainWindow)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Open_BareEditor", BM_Open_BareEditor)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LongLine_OpenThenKeystroke", BM_LongLine_OpenThenKeystroke)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    const int code = runWithRatios(argc, argv,
+                                   {{"BM_Open_TextFile", "BM_Open_QFile"},
+                                    {"BM_Save_TextFile", "BM_Save_QFile"},
+                                    {"BM_Open_MainWindow/manual_time", "BM_Open_BareEditor/manual_time"}});
+    g_main = nullptr;
+    return code;
 }

@@ -1,6 +1,7 @@
 #include "codeeditor.h"
 
 #include "clienthtmllexer.h"
+#include "dialogs/editorextrastate.h"
 #include "text/textfile.h"
 
 #include <QApplication>
@@ -8,15 +9,40 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
-QString withCrLf(QString text)
+QString withLineEnds(QString text, const QString &lineEnd)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    if (lineEnd != QLatin1String("\n"))
+        text.replace(QLatin1Char('\n'), lineEnd);
     return text;
+}
+
+QString withCrLf(const QString &text)
+{
+    return withLineEnds(text, QStringLiteral("\r\n"));
+}
+
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0, start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r') {
+            longest = qMax(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return qMax(longest, n - start);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
 }
 
 QPixmap bookmarkPixmap(int n)
@@ -43,6 +69,29 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("editor"));
     applyDesignSettings();
+    markerDefine(Invisible, kEditedLineMarker);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded) {
+                markEditedLines(position, type, linesAdded);
+                // A long line pasted or typed: switched after the change,
+                // which the notification must not interrupt.
+                if ((type & SC_MOD_INSERTTEXT) && !m_loading && !m_longLines && length > kLongLineLimit / 4)
+                    QTimer::singleShot(0, this, &CodeEditor::checkLongLines);
+            });
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
+        if (line == m_caretLine)
+            return;
+        m_caretLine = line;
+        trimEditedLines(false);
+    });
+}
+
+void CodeEditor::underlineStyles()
+{
+    for (int style = 0; style < 128; ++style) {
+        if (ClientHtmlLexer::isUnderlined(style))
+            SendScintilla(SCI_STYLESETUNDERLINE, style, true);
+    }
 }
 
 void CodeEditor::applyDesignSettings()
@@ -51,10 +100,7 @@ void CodeEditor::applyDesignSettings()
     setEolMode(EolWindows);
     auto *lexer = new ClientHtmlLexer(this);
     setLexer(lexer);
-    for (int style = 0; style < 128; ++style) {
-        if (ClientHtmlLexer::isUnderlined(style))
-            SendScintilla(SCI_STYLESETUNDERLINE, style, true);
-    }
+    underlineStyles();
 
     setCaretLineVisible(true);
     setCaretLineBackgroundColor(QColor(0xF1, 0xF5, 0xF5));
@@ -134,19 +180,145 @@ QString CodeEditor::documentLine(int index) const
 
 void CodeEditor::loadLines(const QStringList &lines)
 {
+    loadText(lines.join(lineEndChars()), lineEnd());
+}
+
+void CodeEditor::loadText(const QString &text, DocumentFormat::LineEnd lineEnd)
+{
     clearAllBookmarks();
-    setText(lines.join(QLatin1String("\r\n")));
+    SendScintilla(SCI_SETEOLMODE, lineEnd == DocumentFormat::LineEnd::Lf   ? SC_EOL_LF
+                                  : lineEnd == DocumentFormat::LineEnd::Cr ? SC_EOL_CR
+                                                                           : SC_EOL_CRLF);
+    // Colouring a long line as it is loaded would take as long as the
+    // freeze it is there to avoid: the switch comes first.
+    setLongLines(longestLine(text) > kLongLineLimit);
+    m_loading = true;
+    setText(text);
+    m_loading = false;
+    markerDeleteAll(kEditedLineMarker);
+    m_caretLine = 0;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     setModified(false);
+}
+
+DocumentFormat::LineEnd CodeEditor::lineEnd() const
+{
+    switch (eolMode()) {
+    case EolUnix:
+        return DocumentFormat::LineEnd::Lf;
+    case EolMac:
+        return DocumentFormat::LineEnd::Cr;
+    case EolWindows:
+        break;
+    }
+    return DocumentFormat::LineEnd::CrLf;
+}
+
+void CodeEditor::setLineEnd(DocumentFormat::LineEnd lineEnd)
+{
+    const EolMode mode = lineEnd == DocumentFormat::LineEnd::Lf   ? EolUnix
+                         : lineEnd == DocumentFormat::LineEnd::Cr ? EolMac
+                                                                  : EolWindows;
+    setEolMode(mode);
+    convertEols(mode);
+}
+
+QString CodeEditor::lineEndChars() const
+{
+    return DocumentFormat::lineEndChars(lineEnd());
+}
+
+void CodeEditor::checkLongLines()
+{
+    bool longLines = false;
+    const int n = lines();
+    for (int i = 0; i < n && !longLines; ++i)
+        longLines = SendScintilla(SCI_LINELENGTH, i) > kLongLineLimit;
+    setLongLines(longLines);
+}
+
+void CodeEditor::setLongLines(bool longLines)
+{
+    if (longLines == m_longLines)
+        return;
+    m_longLines = longLines;
+    if (longLines) {
+        m_colouring = lexer();
+        setLexer(nullptr);
+        QsciScintilla::setWrapMode(WrapNone);
+    } else {
+        QsciLexer *colouring = m_colouring;
+        m_colouring = nullptr;
+        setLexer(colouring);
+        underlineStyles();
+        QsciScintilla::setWrapMode(m_wantedWrap);
+    }
+}
+
+void CodeEditor::setWrapMode(WrapMode mode)
+{
+    m_wantedWrap = mode;
+    if (!m_longLines)
+        QsciScintilla::setWrapMode(mode);
+}
+
+bool CodeEditor::trimsTrailingBlanks() const
+{
+    const EditorExtraState *state = EditorExtraState::find(this);
+    return state ? state->trimTrailingBlanks : true;
+}
+
+void CodeEditor::markEditedLines(int position, int modificationType, int linesAdded)
+{
+    constexpr int kTextChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    constexpr int kUndoRedo = SC_PERFORMED_UNDO | SC_PERFORMED_REDO;
+    if (!(modificationType & kTextChange) || (modificationType & kUndoRedo) || m_trimming || m_loading)
+        return;
+    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const int last = first + qMax(0, linesAdded);
+    for (int line = first; line <= last; ++line)
+        SendScintilla(SCI_MARKERADD, line, kEditedLineMarker);
+}
+
+void CodeEditor::trimEditedLines(bool includingCaretLine)
+{
+    const unsigned mask = 1u << kEditedLineMarker;
+    if (!trimsTrailingBlanks()) {
+        markerDeleteAll(kEditedLineMarker);
+        return;
+    }
+    int caret = 0, index = 0;
+    getCursorPosition(&caret, &index);
+    for (int line = int(SendScintilla(SCI_MARKERNEXT, 0, mask)); line >= 0;
+         line = int(SendScintilla(SCI_MARKERNEXT, line + 1, mask))) {
+        if (line == caret && !includingCaretLine)
+            continue;
+        trimLine(line);
+        SendScintilla(SCI_MARKERDELETE, line, kEditedLineMarker);
+    }
+}
+
+void CodeEditor::trimLine(int line)
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    long cut = end;
+    while (cut > start && isBlank(char(SendScintilla(SCI_GETCHARAT, cut - 1))))
+        --cut;
+    if (cut == end)
+        return;
+    m_trimming = true;
+    SendScintilla(SCI_DELETERANGE, cut, end - cut);
+    m_trimming = false;
 }
 
 void CodeEditor::appendLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    QString text = lines.join(QLatin1String("\r\n"));
+    QString text = lines.join(lineEndChars());
     if (documentLineCount() > 0)
-        text.prepend(QLatin1String("\r\n"));
+        text.prepend(lineEndChars());
     append(text);
 }
 
@@ -155,7 +327,7 @@ void CodeEditor::replaceSelection(const QString &text)
     beginUndoAction();
     // A caret standing in virtual space gets real blanks first.
     SendScintilla(SCI_REPLACESEL, "");
-    replaceSelectedText(withCrLf(text));
+    replaceSelectedText(withLineEnds(text, lineEndChars()));
     endUndoAction();
 }
 

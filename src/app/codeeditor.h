@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/documentformat.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QKeySequence>
@@ -22,6 +24,30 @@ public:
     // Clears the text, the undo history and the bookmarks, then shows lines.
     void loadLines(const QStringList &lines);
     void appendLines(const QStringList &lines);
+    // The whole text with the line ends it holds.
+    QString documentText() const { return text(); }
+    // Clears the text, the undo history and the bookmarks, then shows text;
+    // new line breaks take lineEnd.
+    void loadText(const QString &text, DocumentFormat::LineEnd lineEnd);
+    DocumentFormat::LineEnd lineEnd() const;
+    void setLineEnd(DocumentFormat::LineEnd lineEnd); // converts the text's breaks too
+    QString lineEndChars() const;
+
+    // Lines longer than this are shown without colouring and the text is not
+    // wrapped while one is there: laying such a line out at every keystroke
+    // would hold the editor up for seconds.
+    static constexpr int kLongLineLimit = 20000;
+    bool hasLongLines() const { return m_longLines; }
+    // Looks for lines above the limit and switches colouring and wrapping
+    // accordingly.
+    void checkLongLines();
+    void setWrapMode(WrapMode mode) override;
+
+    // With "Trim trailing blanks" on, the trailing blanks of the lines the
+    // user edits go when the caret leaves such a line and when the document
+    // is saved; lines not edited keep theirs.
+    bool trimsTrailingBlanks() const;
+    void trimEditedLines(bool includingCaretLine);
     int documentLineCount() const;
     QString documentLine(int index) const; // 0-based
 
@@ -55,6 +81,18 @@ protected:
 
 private:
     void applyDesignSettings();
+    void underlineStyles();
+    void markEditedLines(int position, int modificationType, int linesAdded);
+    void trimLine(int line);
+    void setLongLines(bool longLines);
+    // Invisible marker on the lines edited since their last trimming.
+    static constexpr int kEditedLineMarker = 24;
+    bool m_longLines = false;
+    bool m_trimming = false;
+    bool m_loading = false; // loadText() is replacing the text
+    int m_caretLine = 0;
+    QsciLexer *m_colouring = nullptr; // the lexer, while long lines keep it off
+    WrapMode m_wantedWrap = WrapNone;
     std::function<bool(const QKeySequence &)> m_claimed;
     int m_bookmarkColumns[10] = {};
 };

@@ -40,7 +40,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString MainWindow::kUnnamed = QStringLiteral("unnamed.htm");
 const QString MainWindow::kAppTitle = QStringLiteral("Tervan Dravik Dev Tools");
 
 namespace {
@@ -174,6 +173,7 @@ void MainWindow::buildUi()
     status->setObjectName(QStringLiteral("statusBar"));
     status->addPermanentWidget(m_pageAssistant->lengthLabel());
     setStatusBar(status);
+    buildDocumentStatus();
 }
 
 QWidget *MainWindow::buildEditorPage()
@@ -277,7 +277,7 @@ void MainWindow::buildToolbar()
 
 QString MainWindow::windowTitleByRule() const
 {
-    return kAppTitle + QStringLiteral(" - [") + m_currentFile +
+    return kAppTitle + QStringLiteral(" - [") + m_document.file +
            (m_editor->isModified() ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
@@ -323,7 +323,7 @@ void MainWindow::refreshPreview()
     showHtml(m_preview, html);
     if (m_previewWindow)
         m_previewWindow->showHtml(html);
-    m_pageAssistant->refresh(lines, m_currentFile,
+    m_pageAssistant->refresh(lines, m_document.file,
                              m_previewWindow && m_previewWindow->isVisible() &&
                                  m_previewWindow->activePage() == PreviewWindow::CommunityPage);
     // The keyboard goes back to the editor only from this program's own
@@ -406,6 +406,7 @@ void MainWindow::changeEvent(QEvent *e)
 void MainWindow::onActivated()
 {
     reloadRecentFiles();
+    checkDiskChange();
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)

@@ -2,6 +2,7 @@
 
 #include "common/editorhost.h"
 #include "dialogs/editoropt.h"
+#include "documentstate.h"
 #include "recentfiles.h"
 #include "todo/savedlinemap.h"
 #include "settingsstore.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class CodeEditor;
+class DocumentStatusBar;
 class QAction;
 class QFrame;
 class QMenu;
@@ -46,8 +48,8 @@ class MainWindow : public QMainWindow, public EditorHost
     Q_OBJECT
 
 public:
-    static const QString kUnnamed;  // "unnamed.htm": never saved
-    static const QString kAppTitle; // "Tervan Dravik Dev Tools"
+    static inline const QString &kUnnamed = DocumentState::kUnnamed; // "unnamed.htm": never saved
+    static const QString kAppTitle;                                  // "Tervan Dravik Dev Tools"
     // Documents larger than this (in bytes of the editor's text) are not
     // previewed; a notice takes their place.
     static constexpr qint64 kMaxPreviewBytes = 4 * 1024 * 1024;
@@ -55,8 +57,8 @@ public:
     explicit MainWindow(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Document state.
-    QString m_currentFile = kUnnamed;
+    // Document state: file, encoding, line ends, final break, disk stamp.
+    DocumentState m_document;
     bool m_previewOutdated = false;
     bool m_refocusEditor = false;
     TodoSnapshot m_todoSnapshot;
@@ -92,6 +94,16 @@ public:
     void openInNewEditor();
     void newEditor();
     void openRecentFile(const QString &path);
+    // Reads the document's file again: in the given encoding, or as its
+    // bytes tell when none is given. Asks first when that loses changes.
+    bool reloadDocument(const QString &encodingName = QString());
+    void reopenWithEncoding();
+    void saveWithEncoding();
+    void setDocumentLineEnd(DocumentFormat::LineEnd lineEnd);
+    // The encoding of new documents and of files with no telling bytes:
+    // "utf-8" or a code page name.
+    void setTextEncoding(const QString &name);
+    QString textEncoding() const;
     void save();
     void saveAs();
     bool saveDocument();
@@ -124,7 +136,7 @@ public:
     void focusEditor() override;
     bool mainWindowVisible() const override;
     QWidget *mainWindow() override { return this; }
-    QString currentFile() const override { return m_currentFile; }
+    QString currentFile() const override { return m_document.file; }
     bool inactiveWindowsTransparent() const override;
     void todoEntriesChanged() override;
 
@@ -185,8 +197,15 @@ private:
     void rebuildRecentMenu();
 
     // Settings.
-    void setCodePage(const QString &name);
     void buildEncodingMenu();
+    void buildDocumentStatus();
+    DocumentFormat newDocumentFormat() const;
+    void loadDocument(const QString &path, const DocumentCodec::Decoded &decoded);
+    bool confirmDiscardingChanges(const QString &question);
+    bool confirmOverwritingDiskChange();
+    void checkDiskChange();
+    void updateDocumentStatus();
+    QString askEncoding(const QString &title);
     void restoreSettings();
     bool saveSettings();
     // Puts the preview settings to work: the client textures folder and the
@@ -220,7 +239,10 @@ private:
     RecentFiles m_recent;
     bool m_startupDone = false;
     bool m_firstShowDone = false;
-    bool m_saveAsUtf8 = false; // the user chose UTF-8 for this document
+    bool m_newDocumentsInUtf8 = false; // else in the code page
+    QString m_saveAsFrom; // the file that Save As starts from
+    bool m_checkingDiskChange = false;
+    DocumentStatusBar *m_documentStatus = nullptr;
     bool m_settingsErrorShown = false;
     bool m_todoErrorShown = false;
     std::optional<LineChange> m_pendingEdit; // edits since the last line tracking

@@ -231,29 +231,6 @@ void MainWindow::updatePreviewPanelVisibility()
     m_previewDivider->setVisible(show);
 }
 
-void MainWindow::buildEncodingMenu()
-{
-    auto *menu = findChild<QMenu *>(QStringLiteral("textEncodingMenu"));
-    auto *group = new QActionGroup(this);
-    for (const CodePage::Info &info : CodePage::available()) {
-        QAction *a = menu->addAction(info.label);
-        a->setObjectName(QStringLiteral("Encoding_") + info.name);
-        a->setCheckable(true);
-        a->setChecked(info.name == CodePage::current());
-        a->setData(info.name);
-        group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name = info.name] { setCodePage(name); });
-    }
-}
-
-void MainWindow::setCodePage(const QString &name)
-{
-    if (!CodePage::setCurrent(name))
-        return;
-    if (QAction *a = findChild<QAction *>(QStringLiteral("Encoding_") + CodePage::current()))
-        a->setChecked(true);
-}
-
 void MainWindow::insertColour()
 {
     const QString selected = m_editor->selectedTextCrLf();

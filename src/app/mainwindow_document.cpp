@@ -45,23 +45,6 @@ QStringList fileFilters()
     return {QStringLiteral("HTML documents (*.htm)"), QStringLiteral("All files (*.*)")};
 }
 
-// The first character of text that the 8-bit code page cannot hold.
-QString firstUnencodable(const QStringList &lines)
-{
-    for (const QString &line : lines) {
-        if (CodePage::canEncode(line))
-            continue;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const qsizetype n = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
-            const QString c = line.mid(i, n);
-            if (!CodePage::canEncode(c))
-                return c;
-            i += n - 1;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 void MainWindow::newDocument()
@@ -69,11 +52,13 @@ void MainWindow::newDocument()
     if (!maybeSave())
         return;
     RefreshPause pause(m_previewRefreshTimer);
-    m_editor->loadLines(isExtendedMode() ? chatTemplate() : basicTemplate());
+    m_document.reset(newDocumentFormat());
+    m_editor->loadText(
+        (isExtendedMode() ? chatTemplate() : basicTemplate()).join(m_document.format.lineEndChars()),
+        m_document.format.lineEnd);
     clearTodos();
     m_editor->setModified(false);
-    m_currentFile = kUnnamed;
-    m_saveAsUtf8 = false;
+    updateDocumentStatus();
     resetTodoSnapshot();
     updateTodos();
     m_previewOutdated = true;
@@ -112,6 +97,12 @@ QString MainWindow::askSavePath()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(fileFilters());
     dialog.setDefaultSuffix(QStringLiteral("htm"));
+    // Save As starts from the document's own folder and name.
+    if (!m_saveAsFrom.isEmpty() && m_saveAsFrom != kUnnamed) {
+        const QFileInfo from(m_saveAsFrom);
+        dialog.setDirectory(from.absolutePath());
+        dialog.selectFile(from.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -128,41 +119,55 @@ void MainWindow::reportOpenError(const QString &path, const QString &reason)
     box.exec();
 }
 
-bool MainWindow::openFile(const QString &path)
+bool MainWindow::openFile(const QString &givenPath)
 {
+    // Kept absolute, so that the recent-files list works from any folder.
+    const QString path = givenPath.isEmpty() ? givenPath : QFileInfo(givenPath).absoluteFilePath();
     m_previewOutdated = false;
     m_previewRefreshTimer->stop();
     // The file is read before anything is cleared, so that a file that
     // cannot be read leaves the current document as it was.
-    TextFile::ReadResult read;
-    if (QFileInfo::exists(path))
-        read = TextFile::read(path);
-    if (!read.ok) {
+    QByteArray bytes;
+    QString error;
+    const bool exists = QFileInfo::exists(path);
+    if (!exists || !TextFile::readBytes(path, &bytes, &error)) {
         m_previewOutdated = true;
-        reportOpenError(path, QFileInfo::exists(path) ? read.error : QString());
+        reportOpenError(path, exists ? error : QString());
         m_previewRefreshTimer->start();
         return false;
     }
+    loadDocument(path, DocumentCodec::decode(bytes, textEncoding(), CodePage::current()));
+    addRecentFile(path);
+    m_previewRefreshTimer->start();
+    m_previewOutdated = true;
+    return true;
+}
+
+void MainWindow::loadDocument(const QString &path, const DocumentCodec::Decoded &decoded)
+{
+    RefreshPause pause(m_previewRefreshTimer);
     m_editor->clearAllBookmarks();
     clearTodos();
     openTodos(path + QStringLiteral(".todo"));
-    m_editor->loadLines(read.content.lines);
-    addRecentFile(path);
-    m_currentFile = path;
+    m_editor->loadText(decoded.text, decoded.format.lineEnd);
+    // The document is named before the TODO list is told, so that the list
+    // shows the new file.
+    m_document.file = path;
+    m_document.format = decoded.format;
     resetTodoSnapshot();
     updateTodos();
     m_editor->setModified(false);
-    m_saveAsUtf8 = false;
-    if (read.content.cutAtNul) {
+    m_document.recordDiskStamp();
+    updateDocumentStatus();
+    updateTitle();
+    m_previewOutdated = true;
+    if (decoded.cutAtNul) {
         QMessageBox::warning(
             this, QStringLiteral("File opened in part"),
             QStringLiteral("The file \"%1\" contains a NUL character. Only the text before it "
                            "was opened; saving the document will write that text alone.")
                 .arg(path));
     }
-    m_previewRefreshTimer->start();
-    m_previewOutdated = true;
-    return true;
 }
 
 void MainWindow::openRecentFile(const QString &path)
@@ -187,38 +192,36 @@ void MainWindow::newEditor()
 
 bool MainWindow::writeDocument(const QString &path)
 {
-    const QStringList lines = m_editor->documentLines();
-    auto encoding = TextFile::Encoding::CodePage;
-    const QString lost = firstUnencodable(lines);
+    m_editor->trimEditedLines(true);
+    const QString text = m_editor->documentText();
+    DocumentFormat format = m_document.format;
+    // The question comes only when the document's own encoding cannot hold
+    // a character; UTF-8 and UTF-16 hold them all.
+    const QString lost = DocumentCodec::firstUnencodable(text, format);
     if (!lost.isEmpty()) {
-        if (m_saveAsUtf8) {
-            encoding = TextFile::Encoding::Utf8;
-        } else {
-            QMessageBox box(
-                QMessageBox::Warning, QStringLiteral("Characters outside the code page"),
-                QStringLiteral("The document holds characters that the code page %1 cannot hold, "
-                               "for example \"%2\".\n\nSave it in UTF-8 (with a byte-order mark), "
-                               "or in %1 with \"?\" in their place?")
-                    .arg(CodePage::current(), lost),
-                QMessageBox::NoButton, this);
-            box.setObjectName(QStringLiteral("EncodingQuestion"));
-            QPushButton *utf8 = box.addButton(QStringLiteral("Save as &UTF-8"), QMessageBox::AcceptRole);
-            QPushButton *lossy =
-                box.addButton(QStringLiteral("Save with \"&?\""), QMessageBox::DestructiveRole);
-            box.addButton(QMessageBox::Cancel);
-            box.setDefaultButton(utf8);
-            box.exec();
-            if (box.clickedButton() == utf8) {
-                encoding = TextFile::Encoding::Utf8;
-                m_saveAsUtf8 = true;
-            } else if (box.clickedButton() != lossy) {
-                return false;
-            }
-        }
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Characters outside the code page"),
+                        QStringLiteral("The document holds characters that the code page %1 cannot hold, "
+                                       "for example \"%2\".\n\nSave it in UTF-8, or in %1 with \"?\" in "
+                                       "their place?")
+                            .arg(format.codePage, lost),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("EncodingQuestion"));
+        QPushButton *utf8 = box.addButton(QStringLiteral("Save as &UTF-8"), QMessageBox::AcceptRole);
+        QPushButton *lossy = box.addButton(QStringLiteral("Save with \"&?\""), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(utf8);
+        box.exec();
+        if (box.clickedButton() == utf8)
+            format.encoding = DocumentFormat::Encoding::Utf8;
+        else if (box.clickedButton() != lossy)
+            return false;
     }
     QString error;
-    if (TextFile::write(path, lines, &error, encoding))
+    if (TextFile::writeBytes(path, DocumentCodec::encode(text, format), &error)) {
+        m_document.format = format;
+        updateDocumentStatus();
         return true;
+    }
     QMessageBox::critical(
         this, QStringLiteral("Error while saving file..."),
         QStringLiteral("The file \"%1\" could not be saved: %2\n\nThe file on disk was left "
@@ -231,17 +234,20 @@ bool MainWindow::saveDocument()
 {
     updateTodos();
     RefreshPause pause(m_previewRefreshTimer);
-    QString target = m_currentFile;
-    if (m_currentFile == kUnnamed) {
+    QString target = m_document.file;
+    if (m_document.isUnnamed()) {
         target = askSavePath();
         if (target.isEmpty())
             return false;
+    } else if (!confirmOverwritingDiskChange()) {
+        return false;
     }
     if (!writeDocument(target))
         return false;
     saveTodos(target + QStringLiteral(".todo"));
     addRecentFile(target);
-    m_currentFile = target;
+    m_document.file = target;
+    m_document.recordDiskStamp();
     m_editor->setModified(false);
     return true;
 }
@@ -258,10 +264,12 @@ void MainWindow::save()
 
 void MainWindow::saveAs()
 {
-    const QString remembered = m_currentFile;
-    m_currentFile = kUnnamed;
+    const QString remembered = m_document.file;
+    m_saveAsFrom = remembered;
+    m_document.file = kUnnamed;
     if (!saveDocument())
-        m_currentFile = remembered;
+        m_document.file = remembered;
+    m_saveAsFrom.clear();
     if (!m_editor->hasFocus()) {
         activateWindow();
         m_editor->setFocus();
@@ -276,7 +284,7 @@ bool MainWindow::maybeSave()
     if (!m_editor->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("File changed - Save?"),
-                    QStringLiteral("Currently opened file [") + fileNamePart(m_currentFile) +
+                    QStringLiteral("Currently opened file [") + fileNamePart(m_document.file) +
                         QStringLiteral("] has been changed.\r\rDo you want to save changes?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("SaveQuestion"));
@@ -298,7 +306,7 @@ void MainWindow::reloadRecentFiles()
 
 void MainWindow::addRecentFile(const QString &path)
 {
-    m_recent.add(path);
+    m_recent.add(QFileInfo(path).absoluteFilePath());
     QString error;
     if (!SettingsStore::writeRecentFiles(m_recent.paths(), &error))
         reportSettingsError(error);

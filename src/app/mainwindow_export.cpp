@@ -93,8 +93,8 @@ QString MainWindow::askExportPath(const QString &title, const QString &filter, c
     dialog.setNameFilters({filter, QStringLiteral("All files (*.*)")});
     dialog.setDefaultSuffix(suffix);
     // Beside the document, named after it.
-    const QFileInfo document(m_currentFile);
-    if (m_currentFile != kUnnamed)
+    const QFileInfo document(m_document.file);
+    if (m_document.file != kUnnamed)
         dialog.setDirectory(document.absolutePath());
     dialog.selectFile(document.completeBaseName() + QLatin1Char('.') + suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -51,7 +51,7 @@ void MainWindow::restoreSettings()
     if (const auto autoLoading = SettingsStore::readProperty(QStringLiteral("LMDPluginManager1.AutoLoading")))
         m_pluginAutoLoading = *autoLoading;
     if (const auto codePage = SettingsStore::readText(QStringLiteral("TextEncoding")))
-        setCodePage(*codePage);
+        setTextEncoding(*codePage);
     // The panel comes up as it was left.
     updatePreviewPanelVisibility();
 }
@@ -65,7 +65,7 @@ bool MainWindow::saveSettings()
     for (const StoredCheck &check : kStoredChecks)
         props.append({checkedProperty(check), action(QString::fromLatin1(check.action))->isChecked()});
     props.append({QStringLiteral("LMDPluginManager1.AutoLoading"), m_pluginAutoLoading});
-    props.append({QStringLiteral("TextEncoding"), CodePage::current()});
+    props.append({QStringLiteral("TextEncoding"), textEncoding()});
     QString error;
     if (SettingsStore::writeGroup(placement, props, &error))
         return true;

@@ -1,10 +1,22 @@
 #include "recentfiles.h"
 
+namespace {
+
+// Paths that differ only in letter case name one file on Windows only.
+constexpr Qt::CaseSensitivity kPathCase =
+#ifdef Q_OS_WIN
+    Qt::CaseInsensitive;
+#else
+    Qt::CaseSensitive;
+#endif
+
+} // namespace
+
 void RecentFiles::setPaths(const QStringList &paths)
 {
     m_paths.clear();
     for (const QString &p : paths) {
-        if (!p.isEmpty() && !m_paths.contains(p, Qt::CaseInsensitive) && m_paths.size() < kMaximum)
+        if (!p.isEmpty() && !m_paths.contains(p, kPathCase) && m_paths.size() < kMaximum)
             m_paths.append(p);
     }
 }
@@ -12,7 +24,7 @@ void RecentFiles::setPaths(const QStringList &paths)
 void RecentFiles::add(const QString &path)
 {
     for (qsizetype i = m_paths.size() - 1; i >= 0; --i) {
-        if (m_paths[i].compare(path, Qt::CaseInsensitive) == 0)
+        if (m_paths[i].compare(path, kPathCase) == 0)
             m_paths.removeAt(i);
     }
     m_paths.prepend(path);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The recently used documents: most recent first, at most 20, no two paths
-// that differ only in letter case.
+// The recently used documents: most recent first, at most 20, each path
+// once (on Windows, paths that differ only in letter case count as one).
 class RecentFiles
 {
 public:

@@ -76,28 +76,38 @@ QStringList TextFile::splitLines(QStringView text)
 TextFile::ReadResult TextFile::read(const QString &path)
 {
     ReadResult result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = QStringLiteral("It is a folder, not a file.");
+    QByteArray bytes;
+    if (!readBytes(path, &bytes, &result.error))
         return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (!info.isFile()) {
-        result.error = QStringLiteral("It is not a regular file.");
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
     result.content = decode(bytes);
     result.ok = true;
     return result;
+}
+
+bool TextFile::readBytes(const QString &path, QByteArray *bytes, QString *error)
+{
+    // Checked before opening: opening a named pipe waits for a writer that
+    // may never come, and a device may never end.
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        *error = QStringLiteral("It is a folder, not a file.");
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("It is not a regular file.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QByteArray TextFile::encode(const QStringList &lines, Encoding encoding, bool *lossy)

@@ -33,6 +33,9 @@ public:
     };
 
     static ReadResult read(const QString &path);
+    // The bytes of a regular file; folders, pipes and devices are refused
+    // without being opened.
+    static bool readBytes(const QString &path, QByteArray *bytes, QString *error);
     static Content decode(const QByteArray &bytes);
     static QStringList splitLines(QStringView text);
 

@@ -2,6 +2,7 @@
 // Save As, the recent-files list, further instances, the stored settings and
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
+#include "app/dialogs/editorextrastate.h"
 #include "app/mainwindow.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
@@ -16,16 +17,22 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QToolButton>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +66,44 @@ void answerFileDialog(const QString &path)
             dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
+}
+
+// Rejects a message box that comes up during the next modal-free stretch of
+// code (a save that must not ask) and records its text in *seen.
+std::shared_ptr<QString> rejectAnyMessageBox()
+{
+    auto seen = std::make_shared<QString>();
+    AppTest::answerNext<QMessageBox>(
+        [seen](QMessageBox *box) {
+            *seen = box->text();
+            box->reject();
+        },
+        0);
+    return seen;
+}
+
+// Answers the next encoding choice with the entry labelled label.
+void answerEncodingDialog(const QString &label)
+{
+    AppTest::answerNext<QInputDialog>([label](QInputDialog *dialog) {
+        dialog->setTextValue(label);
+        dialog->accept();
+    });
+}
+
+QString codePageLabel(const QString &name)
+{
+    for (const CodePage::Info &info : CodePage::available()) {
+        if (info.name == name)
+            return info.label;
+    }
+    return {};
+}
+
+void activate(QWidget *window)
+{
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
 }
 
 } // namespace
@@ -97,14 +142,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");
+        // Saved as read: encoding, line ends, final break.
         QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFon\xC3\xA9\r\ntwo")
-                                   << QByteArray("on\xE9\r\ntwo\r\n");
-        QTest::newRow("utf16le mark") << QByteArray("\xFF\xFEo\0\n\0k\0", 8) << QByteArray("o\r\nk\r\n");
-        QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0o\0\r\0k", 8) << QByteArray("o\r\nk\r\n");
-        QTest::newRow("lone lf") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("lone cr") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n");
+                                   << QByteArray("\xEF\xBB\xBFon\xC3\xA9\r\ntwo");
+        QTest::newRow("utf8 without mark")
+            << QByteArray("\xC2\xAB\xD0\xBF\xC2\xBB\n") << QByteArray("\xC2\xAB\xD0\xBF\xC2\xBB\n");
+        QTest::newRow("utf16le mark")
+            << QByteArray("\xFF\xFEo\0\n\0k\0", 8) << QByteArray("\xFF\xFEo\0\n\0k\0", 8);
+        QTest::newRow("utf16be mark")
+            << QByteArray("\xFE\xFF\0o\0\r\0k", 8) << QByteArray("\xFE\xFF\0o\0\r\0k", 8);
+        QTest::newRow("lone lf") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
+        QTest::newRow("lf without final break") << QByteArray("a\nb") << QByteArray("a\nb");
+        QTest::newRow("lone cr") << QByteArray("a\rb") << QByteArray("a\rb");
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QByteArray("a\r\nb\nc\rd");
         QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("one empty line") << QByteArray("\r\n") << QByteArray("\r\n");
         QTest::newRow("trailing blank line") << QByteArray("a\r\n\r\n") << QByteArray("a\r\n\r\n");
+        QTest::newRow("trailing blanks untouched")
+            << QByteArray("a  \r\n\t\r\n") << QByteArray("a  \r\n\t\r\n");
         QByteArray all;
         for (int b = 1; b < 256; ++b) {
             if (b != '\r' && b != '\n')
@@ -120,7 +175,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("round.htm");
         writeBytes(path, file);
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_currentFile, path);
+        QCOMPARE(form->m_document.file, path);
         QVERIFY(!form->m_editor->isModified());
         form->m_editor->setModified(true);
         QVERIFY(form->saveDocument());
@@ -130,10 +185,10 @@ private Q_SLOTS:
 
     void unnamedPathCountsAsNeverSaved()
     {
-        form->m_currentFile = "unnamed.htm";
+        form->m_document.file = "unnamed.htm";
         answerFileDialog(QString());
         QVERIFY(!form->saveDocument());
-        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
     }
 
     void promptShowsFileNameOnly_data()
@@ -149,7 +204,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(QString, shown);
-        form->m_currentFile = file;
+        form->m_document.file = file;
         type('x');
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
         QVERIFY(!form->maybeSave());
@@ -184,7 +239,7 @@ private Q_SLOTS:
         answerFileDialog(path);
         form->action("newDocument")->trigger();
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
         QVERIFY(!form->m_editor->isModified());
     }
 
@@ -209,7 +264,7 @@ private Q_SLOTS:
         const QString title = form->windowTitle();
         answerFileDialog(QString());
         form->action("saveAs")->trigger();
-        QCOMPARE(form->m_currentFile, path);
+        QCOMPARE(form->m_document.file, path);
         QVERIFY(form->m_editor->isModified());
         QCOMPARE(form->windowTitle(), title);
         QCOMPARE(readBytes(path), QByteArray("<html>\r\n"));
@@ -220,7 +275,7 @@ private Q_SLOTS:
         const QString first = dir.filePath("first.htm");
         answerFileDialog(first);
         QTest::keyClick(form->m_editor, Qt::Key_F2, Qt::ControlModifier); // Ctrl+F2 is Save As
-        QCOMPARE(form->m_currentFile, first);
+        QCOMPARE(form->m_document.file, first);
         QCOMPARE(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]");
         type('q');
         QVERIFY(form->windowTitle().endsWith("*]"));
@@ -251,7 +306,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QVERIFY(!form->openFile(dir.path()));
         QVERIFY(AppTest::lastDialogText().startsWith("There was an error while trying to open file"));
-        QCOMPARE(form->m_currentFile, todoFile);
+        QCOMPARE(form->m_document.file, todoFile);
         QCOMPARE(form->m_todoStore->count(), 1);
         QCOMPARE(form->m_editor->documentLines(), QStringList{"a"});
     }
@@ -308,7 +363,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("utf-8") << "UTF-8" << QByteArray("\xEF\xBB\xBF\xD0\x96\xD0\xB8\r\n");
+        QTest::newRow("utf-8") << "UTF-8" << QByteArray("\xD0\x96\xD0\xB8\r\n");
         QTest::newRow("question marks") << "Save with" << QByteArray("??\r\n");
         QTest::newRow("cancel") << "Cancel" << QByteArray("old\r\n");
     }
@@ -374,7 +429,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(form.get());
         QTRY_COMPARE(menu->actions().size(), 1);
         menu->actions().first()->trigger();
-        QCOMPARE(form->m_currentFile, paths[2]);
+        QCOMPARE(form->m_document.file, paths[2]);
     }
 
     void fiftyMegabyteDocument()
@@ -586,7 +641,7 @@ private Q_SLOTS:
         QVERIFY2(AppTest::lastDialogText().contains("document was saved"),
                  qPrintable(AppTest::lastDialogText()));
         QCOMPARE(readBytes(target), QByteArray("xa\r\nb\r\n"));
-        QCOMPARE(form->m_currentFile, target);
+        QCOMPARE(form->m_document.file, target);
         QCOMPARE(form->m_todoStore->todoFile(), target + ".todo");
         QVERIFY(!form->m_editor->isModified());
         form->refreshPreview();
@@ -644,10 +699,10 @@ private Q_SLOTS:
             writeBytes(other, "x\r\n");
             answerFileDialog(other);
             form->action("open")->trigger();
-            QTRY_COMPARE(form->m_currentFile, other);
+            QTRY_COMPARE(form->m_document.file, other);
         } else if (how == "new") {
             form->action("newDocument")->trigger();
-            QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+            QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
         } else {
             form->close();
         }
@@ -835,7 +890,7 @@ private Q_SLOTS:
         form = std::make_unique<MainWindow>(QStringList{path});
         form->action("showPreviewAtStartup")->setChecked(false);
         form->show();
-        QTRY_COMPARE(form->m_currentFile, path);
+        QTRY_COMPARE(form->m_document.file, path);
         QCOMPARE(form->m_editor->documentLines(), QStringList{"from the command line"});
 
         form = std::make_unique<MainWindow>(QStringList{"/nonexistent/cmd.htm"});
@@ -844,6 +899,362 @@ private Q_SLOTS:
         form->show();
         QTRY_VERIFY(!form->isVisible());
         QVERIFY(AppTest::lastDialogText().contains("/nonexistent/cmd.htm"));
+    }
+
+    void utf8WithoutMarkStaysUtf8()
+    {
+        const QString path = dir.filePath("utf8.htm");
+        writeBytes(path, "\xC2\xAB\xD0\xBF\xD1\x80\xD0\xB8\xC2\xBB\n<br>");
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->m_editor->documentLine(0),
+                 QString::fromUtf8("\xC2\xAB\xD0\xBF\xD1\x80\xD0\xB8\xC2\xBB"));
+        form->setCaret(2, 5);
+        form->replaceSelection(QString::fromUtf8("\xD0\xB6"));
+        const auto asked = rejectAnyMessageBox();
+        QVERIFY(form->saveDocument());
+        QCOMPARE(*asked, QString());
+        QCOMPARE(readBytes(path), QByteArray("\xC2\xAB\xD0\xBF\xD1\x80\xD0\xB8\xC2\xBB\n<br>\xD0\xB6"));
+    }
+
+    // Text no code page holds is written in the document's own encoding,
+    // without a question.
+    void documentKeepsItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                                  "a")
+                                    << QByteArray("\xEF\xBB\xBF"
+                                                  "a\xD0\x96");
+        QTest::newRow("utf-16le") << QByteArray("\xFF\xFE"
+                                                "a\0",
+                                                4)
+                                  << QByteArray("\xFF\xFE"
+                                                "a\0\x16\x04",
+                                                6);
+        QTest::newRow("utf-16be") << QByteArray("\xFE\xFF\0a", 4) << QByteArray("\xFE\xFF\0a\x04\x16", 6);
+    }
+    void documentKeepsItsEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        const QString path = dir.filePath("marked.htm");
+        writeBytes(path, file);
+        QVERIFY(form->openFile(path));
+        form->setCaret(1, 2);
+        form->replaceSelection(QString::fromUtf8("\xD0\x96"));
+        const auto asked = rejectAnyMessageBox();
+        QVERIFY(form->saveDocument());
+        QCOMPARE(*asked, QString());
+        QCOMPARE(readBytes(path), saved);
+    }
+
+    // A Windows-1251 page opened under 1252, then the setting changed to 1251.
+    void changingTheTextEncodingNeverCorrupts()
+    {
+        const QByteArray russian("\xCF\xF0\xE8\xE2\xE5\xF2<br>");
+        const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82<br>");
+        const QString path = dir.filePath("ru1251.htm");
+        writeBytes(path, russian);
+        QVERIFY(form->openFile(path));
+        QVERIFY(form->m_editor->documentLine(0) != privet);
+        // Unmodified: read again at once.
+        form->findChild<QAction *>("Encoding_windows-1251")->trigger();
+        QCOMPARE(form->m_editor->documentLine(0), privet);
+        QVERIFY(!form->m_editor->isModified());
+        form->m_editor->setModified(true);
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), russian);
+
+        // Modified: asked first; "No" keeps the document in its encoding.
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger();
+        QVERIFY(form->m_editor->documentLine(0) != privet);
+        form->setCaret(1, 1);
+        type('x');
+        AppTest::clickMessageBoxButton(QMessageBox::No);
+        form->findChild<QAction *>("Encoding_windows-1251")->trigger();
+        QVERIFY(AppTest::lastDialogText().contains("lost"));
+        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), "x" + russian);
+        // "Yes" reads it again.
+        type('y');
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger(); // the file reads alike: no question
+        AppTest::clickMessageBoxButton(QMessageBox::Yes);
+        form->findChild<QAction *>("Encoding_windows-1251")->trigger();
+        QCOMPARE(form->m_editor->documentLine(0), "x" + privet);
+        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->findChild<QToolButton *>("encodingStatus")->text(), QStringLiteral("Windows-1251"));
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger();
+    }
+
+    void utf8TextEncodingSetting()
+    {
+        auto *utf8 = form->findChild<QAction *>("Encoding_utf-8");
+        QVERIFY(utf8);
+        utf8->trigger();
+        QVERIFY(utf8->isChecked());
+        QCOMPARE(form->textEncoding(), QStringLiteral("utf-8"));
+        QCOMPARE(CodePage::current(), QStringLiteral("windows-1252")); // still read where UTF-8 fails
+        // A new document is UTF-8 (without a mark).
+        form->newDocument();
+        form->m_editor->setText(QString::fromUtf8("\xD0\x96"));
+        const QString path = dir.filePath("new-utf8.htm");
+        answerFileDialog(path);
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("\xD0\x96\r\n"));
+        // A file with no telling bytes is UTF-8; one that is not UTF-8 keeps
+        // the code page.
+        writeBytes(path, "plain");
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->m_document.format.encodingName(), QStringLiteral("utf-8"));
+        writeBytes(path, "caf\xE9");
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->m_editor->documentLine(0), QString::fromUtf8("caf\xC3\xA9"));
+        QCOMPARE(form->m_document.format.encodingName(), QStringLiteral("windows-1252"));
+        form->findChild<QAction *>("Encoding_windows-1252")->trigger();
+    }
+
+    void statusBarShowsAndChangesTheDocumentForm()
+    {
+        const QString path = dir.filePath("status.htm");
+        writeBytes(path, "ab\ncd");
+        QVERIFY(form->openFile(path));
+        auto *caret = form->findChild<QLabel *>("caretStatus");
+        auto *encoding = form->findChild<QToolButton *>("encodingStatus");
+        auto *lineEnd = form->findChild<QToolButton *>("lineEndStatus");
+        QVERIFY(caret && encoding && lineEnd);
+        form->setCaret(2, 2);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 2, Col 2"));
+        QCOMPARE(encoding->text(), QStringLiteral("Windows-1252"));
+        QCOMPARE(lineEnd->text(), QStringLiteral("LF"));
+        // A new line in an LF document is an LF.
+        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("ab\nc\nd"));
+        // The line-end style changes every break, the final break follows.
+        form->findChild<QAction *>("LineEnd_CRLF")->trigger();
+        QCOMPARE(lineEnd->text(), QStringLiteral("CR LF"));
+        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("ab\r\nc\r\nd"));
+
+        // Reopen with encoding... and Save with encoding...
+        writeBytes(path, "\xCF\xF0\xE8\r\n");
+        QVERIFY(form->openFile(path));
+        answerEncodingDialog(codePageLabel("windows-1251"));
+        form->findChild<QAction *>("reopenWithEncoding")->trigger();
+        QCOMPARE(form->m_editor->documentLine(0), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8"));
+        QCOMPARE(encoding->text(), QStringLiteral("Windows-1251"));
+        answerEncodingDialog("UTF-16 BE");
+        form->findChild<QAction *>("saveWithEncoding")->trigger();
+        QCOMPARE(readBytes(path), QByteArray("\xFE\xFF\x04\x1F\x04\x40\x04\x38\0\r\0\n", 12));
+        QCOMPARE(encoding->text(), QStringLiteral("UTF-16 BE"));
+    }
+
+    void newDocumentsUseCrLf()
+    {
+        const QString path = dir.filePath("fresh.htm");
+        answerFileDialog(path);
+        QVERIFY(form->saveDocument());
+        const QByteArray saved = readBytes(path);
+        QVERIFY(saved.endsWith("</html>\r\n"));
+        QCOMPARE(saved.count("\r\n"), saved.count("\n"));
+        // One empty line is one CR LF, not an empty file.
+        form->m_editor->setText(QString());
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("\r\n"));
+    }
+
+    void trailingBlanksTrimmedOnEditedLinesOnly()
+    {
+        const QString path = dir.filePath("blanks.htm");
+        for (bool trim : {true, false}) {
+            EditorExtraState::ensure(form->m_editor)->trimTrailingBlanks = trim;
+            writeBytes(path, "a  \r\nb \t\r\nc  ");
+            QVERIFY(form->openFile(path));
+            form->setCaret(1, 4);
+            QTest::keyClicks(form->m_editor, "x  ");
+            QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a  x  "));
+            form->setCaret(3, 4); // leaving the line trims it
+            QTRY_COMPARE(form->m_editor->documentLine(0),
+                         trim ? QStringLiteral("a  x") : QStringLiteral("a  x  "));
+            QTest::keyClicks(form->m_editor, "y ");
+            QVERIFY(form->saveDocument()); // the caret line too
+            QCOMPARE(readBytes(path),
+                     trim ? QByteArray("a  x\r\nb \t\r\nc  y") : QByteArray("a  x  \r\nb \t\r\nc  y "));
+        }
+        EditorExtraState::ensure(form->m_editor)->trimTrailingBlanks = true;
+        // Undo brings the blanks back and leaves them.
+        writeBytes(path, "a\r\nb");
+        QVERIFY(form->openFile(path));
+        form->setCaret(1, 2);
+        QTest::keyClicks(form->m_editor, " ");
+        form->setCaret(2, 1);
+        QTRY_COMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
+        form->m_editor->undo();
+        form->setCaret(2, 1);
+        QTest::qWait(100);
+        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a "));
+        form->m_editor->undo();
+        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
+    }
+
+    void nonRegularFilesAreRefused()
+    {
+        const QString pipe = dir.filePath("pipe.htm");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
+            AppTest::clickMessageBoxButton(QMessageBox::Ok);
+            QVERIFY(!form->openFile(path));
+            QVERIFY(AppTest::lastDialogText().contains("not a regular file"));
+        }
+        // From the recent list.
+        SettingsStore::writeRecentFiles({pipe});
+        activate(form.get());
+        auto *menu = form->findChild<QMenu *>("recentFilesMenu");
+        QTRY_COMPARE(menu->actions().size(), 1);
+        AppTest::lastDialogText().clear();
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        menu->actions().first()->trigger();
+        QVERIFY(AppTest::lastDialogText().contains("not a regular file"));
+        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
+        // From the command line.
+        form = std::make_unique<MainWindow>(QStringList{pipe});
+        form->action("showPreviewAtStartup")->setChecked(false);
+        AppTest::lastDialogText().clear();
+        AppTest::clickMessageBoxButton(QMessageBox::Ok);
+        form->show();
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(AppTest::lastDialogText().contains("not a regular file"));
+    }
+
+    void recentListHoldsAbsolutePathsAndKeepsCase()
+    {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        writeBytes(dir.filePath("Case.htm"), "A");
+        writeBytes(dir.filePath("case.htm"), "a");
+        QVERIFY(form->openFile("case.htm"));
+        QVERIFY(form->openFile("Case.htm"));
+        QDir::setCurrent(before);
+        QCOMPARE(form->m_document.file, dir.filePath("Case.htm"));
+        QCOMPARE(form->recentFiles().paths().mid(0, 2),
+                 (QStringList{dir.filePath("Case.htm"), dir.filePath("case.htm")}));
+        QCOMPARE(SettingsStore::readRecentFiles().mid(0, 2), form->recentFiles().paths().mid(0, 2));
+    }
+
+    void saveAsStartsAtTheDocument()
+    {
+        QDir(dir.path()).mkpath("pages");
+        const QString path = dir.filePath("pages/npc.htm");
+        writeBytes(path, "x");
+        QVERIFY(form->openFile(path));
+        QString folder, name;
+        AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
+            folder = dialog->directory().absolutePath();
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            dialog->reject();
+        });
+        form->saveAs();
+        QCOMPARE(folder, QFileInfo(path).absolutePath());
+        QCOMPARE(name, QStringLiteral("npc.htm"));
+        QCOMPARE(form->m_document.file, path);
+    }
+
+    void fileChangedByAnotherProgram()
+    {
+        const QString path = dir.filePath("shared.htm");
+        writeBytes(path, "one\r\n");
+        QVERIFY(form->openFile(path));
+        // Unmodified: read again on activation.
+        writeBytes(path, "two lines\r\n");
+        activate(form.get());
+        QTRY_COMPARE(form->m_editor->documentLines(), QStringList{"two lines"});
+        QVERIFY(!form->m_editor->isModified());
+        // Modified: asked; "No" keeps the edits, and is not asked again.
+        type('x');
+        writeBytes(path, "three\r\n");
+        AppTest::lastDialogText().clear();
+        AppTest::clickMessageBoxButton(QMessageBox::No);
+        activate(form.get());
+        QTRY_VERIFY(AppTest::lastDialogText().contains("changed by another program"));
+        QCOMPARE(form->m_editor->documentLines(), QStringList{"xtwo lines"});
+        const auto askedAgain = rejectAnyMessageBox();
+        activate(form.get());
+        QTest::qWait(100);
+        QCOMPARE(*askedAgain, QString());
+        // Saving over the changed file asks first.
+        AppTest::clickMessageBoxButton(QMessageBox::No);
+        QVERIFY(!form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("three\r\n"));
+        AppTest::clickMessageBoxButton(QMessageBox::Yes);
+        QVERIFY(form->saveDocument());
+        QCOMPARE(readBytes(path), QByteArray("xtwo lines\r\n"));
+        // "Yes" reads it again.
+        type('y');
+        writeBytes(path, "four four\r\n");
+        AppTest::clickMessageBoxButton(QMessageBox::Yes);
+        activate(form.get());
+        QTRY_COMPARE(form->m_editor->documentLines(), QStringList{"four four"});
+        QVERIFY(!form->m_editor->isModified());
+    }
+
+    void longLinesAreNotColouredOrWrapped()
+    {
+        form->action("wordWrap")->setChecked(true);
+        QTRY_COMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(form->m_editor->lexer());
+        const QString path = dir.filePath("long.htm");
+        writeBytes(path, QByteArray("<br>") + QByteArray(CodeEditor::kLongLineLimit, 'a') + "\r\n<br>");
+        QVERIFY(form->openFile(path));
+        QVERIFY(form->m_editor->hasLongLines());
+        QVERIFY(!form->m_editor->lexer());
+        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
+        QTest::qWait(300); // the word-wrap timer leaves it so
+        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
+        type('x');
+        QCOMPARE(form->m_editor->documentLine(0).size(), CodeEditor::kLongLineLimit + 5);
+        // A page of ordinary lines has both again.
+        writeBytes(path, "<br>\r\n");
+        form->m_editor->setModified(false);
+        QVERIFY(form->openFile(path));
+        QVERIFY(!form->m_editor->hasLongLines());
+        QVERIFY(form->m_editor->lexer());
+        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
+        form->action("wordWrap")->setChecked(false);
+    }
+
+    // Pages of the corpus opened and saved unchanged in the main window keep
+    // every byte: all non-ASCII and mixed-break pages and a spread of the rest.
+    void corpusRoundTripsThroughTheMainWindow()
+    {
+        const QString corpus = qEnvironmentVariable("DRAVIK_CORPUS");
+        if (corpus.isEmpty() || !QFileInfo(corpus).isDir())
+            QSKIP("corpus not present");
+        const QString copy = dir.filePath("corpus-page.htm");
+        int n = 0, checked = 0;
+        QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QByteArray bytes = readBytes(source);
+            const bool nonAscii =
+                std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+            const bool mixed = bytes.contains("\r\n") && bytes.count('\n') != bytes.count("\r\n");
+            if (!nonAscii && !mixed && ++n % 25 != 0)
+                continue;
+            if (bytes.contains('\0'))
+                continue;
+            QFile::remove(copy);
+            writeBytes(copy, bytes);
+            QVERIFY(form->openFile(copy));
+            form->m_editor->setModified(true);
+            QVERIFY(form->saveDocument());
+            QVERIFY2(readBytes(copy) == bytes, qPrintable(source));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
     }
 };
 

@@ -351,7 +351,7 @@ private Q_SLOTS:
         pressKey(Qt::Key_F11);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         const QString path = dir.filePath(QStringLiteral("page.htm"));
-        form->m_currentFile = path;
+        form->m_document.file = path;
         form->m_editor->setModified(true);
         pressKey(Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), kWait);

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void startState()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
-        QCOMPARE(form->m_currentFile, QStringLiteral("unnamed.htm"));
+        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
         QVERIFY(!form->m_editor->isModified());
         QCOMPARE(form->m_editor->documentLines().size(), 5);
         QCOMPARE(form->findChild<QTabBar *>("tabs")->currentIndex(), 1);

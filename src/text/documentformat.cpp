@@ -1,0 +1,295 @@
+#include "documentformat.h"
+
+#include "codepage.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+using Encoding = DocumentFormat::Encoding;
+using LineEnd = DocumentFormat::LineEnd;
+
+struct NamedEncoding {
+    Encoding encoding;
+    const char *name;
+    const char *label;
+};
+const NamedEncoding kUnicodeEncodings[] = {
+    {Encoding::Utf8, "utf-8", "UTF-8"},
+    {Encoding::Utf8WithMark, "utf-8-bom", "UTF-8 with BOM"},
+    {Encoding::Utf16LE, "utf-16le", "UTF-16 LE"},
+    {Encoding::Utf16BE, "utf-16be", "UTF-16 BE"},
+};
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype n = bytes.size() / 2;
+    QString out(n, Qt::Uninitialized);
+    QChar *dst = out.data();
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned a = src[2 * i], b = src[2 * i + 1];
+        dst[i] = QChar(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
+    }
+    return out;
+}
+
+QByteArray encodeUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    *dst++ = bigEndian ? 0xFE : 0xFF;
+    *dst++ = bigEndian ? 0xFF : 0xFE;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *dst++ = static_cast<unsigned char>(bigEndian ? u >> 8 : u & 0xFF);
+        *dst++ = static_cast<unsigned char>(bigEndian ? u & 0xFF : u >> 8);
+    }
+    return out;
+}
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // A further U+FEFF after a mark is a character of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(bytes);
+}
+
+bool startsWith(QByteArrayView bytes, const char *mark, qsizetype n)
+{
+    return bytes.size() >= n && bytes.first(n) == QByteArrayView(mark, n);
+}
+
+// Takes the final break off text (recorded in the format) and the text
+// after a NUL character.
+DocumentCodec::Decoded finish(QString text, DocumentFormat format)
+{
+    DocumentCodec::Decoded d;
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) {
+        text.truncate(nul);
+        d.cutAtNul = true;
+    }
+    format.lineEnd = DocumentCodec::detectLineEnd(text, LineEnd::CrLf);
+    format.finalBreak = text.endsWith(u'\n') || text.endsWith(u'\r');
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (format.finalBreak)
+        text.chop(1);
+    d.text = std::move(text);
+    d.format = std::move(format);
+    return d;
+}
+
+} // namespace
+
+QString DocumentFormat::encodingName() const
+{
+    for (const NamedEncoding &e : kUnicodeEncodings) {
+        if (e.encoding == encoding)
+            return QLatin1String(e.name);
+    }
+    return codePage;
+}
+
+bool DocumentFormat::setEncodingName(const QString &name)
+{
+    for (const NamedEncoding &e : kUnicodeEncodings) {
+        if (name.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) {
+            encoding = e.encoding;
+            return true;
+        }
+    }
+    if (!CodePage::isKnown(name))
+        return false;
+    encoding = Encoding::CodePage;
+    codePage = name.toLower();
+    return true;
+}
+
+QString DocumentFormat::encodingLabel() const
+{
+    for (const NamedEncoding &e : kUnicodeEncodings) {
+        if (e.encoding == encoding)
+            return QLatin1String(e.label);
+    }
+    QString label = codePage;
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
+QString DocumentFormat::lineEndChars(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::Lf:
+        return QStringLiteral("\n");
+    case LineEnd::Cr:
+        return QStringLiteral("\r");
+    case LineEnd::CrLf:
+        break;
+    }
+    return QStringLiteral("\r\n");
+}
+
+QString DocumentFormat::lineEndLabel(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::Lf:
+        return QStringLiteral("LF");
+    case LineEnd::Cr:
+        return QStringLiteral("CR");
+    case LineEnd::CrLf:
+        break;
+    }
+    return QStringLiteral("CR LF");
+}
+
+bool DocumentCodec::isUtf8WithMultiByte(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool multiByte = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more;
+        unsigned min;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + more >= n)
+            return false;
+        unsigned code = c & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            const unsigned t = b[i + k];
+            if ((t & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (t & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += more + 1;
+    }
+    return multiByte;
+}
+
+DocumentFormat::LineEnd DocumentCodec::detectLineEnd(QStringView text, LineEnd fallback)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\n')
+            return LineEnd::Lf;
+        if (text[i] == u'\r')
+            return i + 1 < n && text[i + 1] == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
+    }
+    return fallback;
+}
+
+DocumentCodec::Decoded DocumentCodec::decode(const QByteArray &bytes, const QString &preferred,
+                                             const QString &fallbackCodePage)
+{
+    DocumentFormat format;
+    if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "\xFE\xFF", 2) ||
+        startsWith(bytes, "\xEF\xBB\xBF", 3)) {
+        format.encoding = startsWith(bytes, "\xFF\xFE", 2)   ? Encoding::Utf16LE
+                          : startsWith(bytes, "\xFE\xFF", 2) ? Encoding::Utf16BE
+                                                             : Encoding::Utf8WithMark;
+        return decodeAs(bytes, format);
+    }
+    if (isUtf8WithMultiByte(bytes)) {
+        format.encoding = Encoding::Utf8;
+        return decodeAs(bytes, format);
+    }
+    // Here the bytes are plain ASCII or not UTF-8 at all.
+    format.codePage = CodePage::isKnown(fallbackCodePage) ? fallbackCodePage.toLower() : CodePage::current();
+    if (preferred.compare(QLatin1String(kUtf8Name), Qt::CaseInsensitive) == 0) {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        format.encoding = ascii ? Encoding::Utf8 : Encoding::CodePage;
+    } else if (CodePage::isKnown(preferred)) {
+        format.codePage = preferred.toLower();
+    }
+    return decodeAs(bytes, format);
+}
+
+DocumentCodec::Decoded DocumentCodec::decodeAs(const QByteArray &bytes, const DocumentFormat &encoding)
+{
+    const QByteArrayView all(bytes);
+    switch (encoding.encoding) {
+    case Encoding::Utf16LE:
+        return finish(decodeUtf16(all.sliced(startsWith(all, "\xFF\xFE", 2) ? 2 : 0), false), encoding);
+    case Encoding::Utf16BE:
+        return finish(decodeUtf16(all.sliced(startsWith(all, "\xFE\xFF", 2) ? 2 : 0), true), encoding);
+    case Encoding::Utf8:
+    case Encoding::Utf8WithMark: {
+        DocumentFormat format = encoding;
+        const bool marked = startsWith(all, "\xEF\xBB\xBF", 3);
+        format.encoding = marked ? Encoding::Utf8WithMark : Encoding::Utf8;
+        return finish(decodeUtf8(all.sliced(marked ? 3 : 0)), format);
+    }
+    case Encoding::CodePage:
+        break;
+    }
+    return finish(CodePage::decode(all, encoding.codePage), encoding);
+}
+
+QByteArray DocumentCodec::encode(QStringView text, const DocumentFormat &format, bool *lossy)
+{
+    QString whole;
+    if (format.finalBreak) {
+        whole.reserve(text.size() + 2);
+        whole.append(text);
+        whole.append(format.lineEndChars());
+        text = whole;
+    }
+    if (lossy)
+        *lossy = false;
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8WithMark:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf16LE:
+        return encodeUtf16(text, false);
+    case Encoding::Utf16BE:
+        return encodeUtf16(text, true);
+    case Encoding::CodePage:
+        break;
+    }
+    return CodePage::encode(text, format.codePage, lossy);
+}
+
+QString DocumentCodec::firstUnencodable(QStringView text, const DocumentFormat &format)
+{
+    if (format.encoding != Encoding::CodePage)
+        return {};
+    bool lossy = false;
+    CodePage::encode(text, format.codePage, &lossy);
+    if (!lossy)
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = text.sliced(i, n);
+        CodePage::encode(c, format.codePage, &lossy);
+        if (lossy)
+            return c.toString();
+        i += n - 1;
+    }
+    return {};
+}
