@@ -342,6 +342,7 @@ void TestRender::pagesWithoutHeadGetTheLook()
         for (int x = 0; x < page.width(); ++x)
             bright += isBright(page.pixel(x, y));
     QVERIFY2(bright > 50, qPrintable(QString::number(bright))); // white text, not black
+}
 
 namespace {
 
