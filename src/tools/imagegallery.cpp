@@ -76,7 +76,7 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
     categories->setObjectName(QStringLiteral("CategoriesButton"));
     categories->setEnabled(false);
     m_insert = new QPushButton(QStringLiteral("Insert"));
-    m_insert->setObjectName(QStringLiteral("InsertButton"));
+    m_insert->setObjectName(QStringLiteral("insertButton"));
     m_insert->setToolTip(QStringLiteral("Inserts image into document."));
     m_insert->setEnabled(false);
     m_insert->setDefault(true);

@@ -14,15 +14,17 @@ private Q_SLOTS:
         RecentFiles recent;
         recent.add("/a/one.htm");
         recent.add("/a/two.htm");
-        recent.add("/A/ONE.HTM"); // the same file in other letters moves to the top
-        QCOMPARE(recent.paths(), (QStringList{"/A/ONE.HTM", "/a/two.htm"}));
+        recent.add("/A/ONE.HTM"); // another file on Linux: letter case tells files apart
+        QCOMPARE(recent.paths(), (QStringList{"/A/ONE.HTM", "/a/two.htm", "/a/one.htm"}));
+        recent.add("/a/one.htm"); // the same file moves to the top
+        QCOMPARE(recent.paths(), (QStringList{"/a/one.htm", "/A/ONE.HTM", "/a/two.htm"}));
         for (int i = 0; i < 25; ++i)
             recent.add(QStringLiteral("/f%1.htm").arg(i));
         QCOMPARE(recent.paths().size(), 20);
         QCOMPARE(recent.paths().first(), QStringLiteral("/f24.htm"));
         QCOMPARE(recent.paths().last(), QStringLiteral("/f5.htm"));
-        recent.setPaths({"/x", "/X", "", "/y"});
-        QCOMPARE(recent.paths(), (QStringList{"/x", "/y"}));
+        recent.setPaths({"/x", "/X", "", "/y", "/x"});
+        QCOMPARE(recent.paths(), (QStringList{"/x", "/X", "/y"})); // empty entries dropped
     }
 
     void recentCaptions_data()
