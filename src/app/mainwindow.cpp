@@ -89,6 +89,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_search = new SearchController(m_editor, this, this);
     connectCommands();
 
+    applyPreviewSettings(SettingsStore::readPreviewSettings(), false);
     m_previewRefreshTimer->start();
     m_menuStateTimer->start();
     m_wordWrapTimer->start();

@@ -4,6 +4,7 @@
 #include "dialogs/editoropt.h"
 #include "recentfiles.h"
 #include "todo/savedlinemap.h"
+#include "settingsstore.h"
 #include "todo/todosnapshot.h"
 
 #include <QHash>
@@ -159,6 +160,7 @@ private:
     void updatePreviewPanelVisibility();
     void insertColour();
     void openEditorSettings();
+    void openPreviewSettings();
 
     // Recent files.
     void reloadRecentFiles();
@@ -170,6 +172,10 @@ private:
     void buildEncodingMenu();
     void restoreSettings();
     bool saveSettings();
+    // Puts the preview settings to work: the client textures folder and the
+    // system-string table for the pages, the refresh timer's delay; a table
+    // that cannot be read is reported when reportErrors says so.
+    void applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors);
 
     bool writeDocument(const QString &path);
     QString askOpenPath();

@@ -3,7 +3,9 @@
 #include "codeeditor.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/editoroptionsdialog.h"
+#include "dialogs/previewsettingsdialog.h"
 #include "mainwindow.h"
+#include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
 #include "preview/previewwindow.h"
 #include "text/codepage.h"
@@ -76,6 +78,7 @@ void MainWindow::connectCommands()
     on("findPrevious", [this] { m_search->findPrevious(); });
     on("replace", [this] { m_search->replace(); });
     on("editorSettings", [this] { openEditorSettings(); });
+    on("previewSettings", [this] { openPreviewSettings(); });
     on("about", [this] { m_aboutDialog->exec(); });
     on("insertLink", [this] { m_linkWindow->showWindow(); });
     on("insertImage", [this] { m_imageGallery->showWindow(); });
@@ -255,6 +258,25 @@ void MainWindow::insertColour()
     const QString selected = m_editor->selectedTextCrLf();
     m_editor->replaceSelection(
         colourCommandText(selected, selectionLengthOf(selected), m_colourButton->colourValue()));
+    m_previewOutdated = true;
+}
+
+void MainWindow::openPreviewSettings()
+{
+    const SettingsStore::PreviewSettings current = SettingsStore::readPreviewSettings();
+    PreviewSettingsDialog dialog(current.clientTexturesFolder, current.systemStringTable,
+                                 m_previewRefreshTimer->interval(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SettingsStore::PreviewSettings chosen;
+    chosen.clientTexturesFolder = dialog.texturesFolder();
+    chosen.systemStringTable = dialog.systemStringTable();
+    chosen.refreshDelayMs = dialog.delayMs();
+    applyPreviewSettings(chosen, true);
+    QString error;
+    if (!SettingsStore::writePreviewSettings(chosen, &error))
+        reportSettingsError(error);
+    // The preview shows the page with the new textures and strings.
     m_previewOutdated = true;
 }
 

@@ -2,11 +2,14 @@
 // (when the stored group carries the expected version), written at an
 // accepted close and when the editor settings are confirmed.
 #include "mainwindow.h"
+#include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -68,4 +71,15 @@ bool MainWindow::saveSettings()
         return true;
     reportSettingsError(error);
     return false;
+}
+
+void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors)
+{
+    PreviewOptions::setClientTexturesFolder(settings.clientTexturesFolder);
+    QString error;
+    if (!PreviewOptions::setSystemStringTable(settings.systemStringTable, &error) && reportErrors)
+        QMessageBox::warning(this, QStringLiteral("Preview settings"),
+                             QStringLiteral("The system-string table %1 cannot be read: %2")
+                                 .arg(settings.systemStringTable, error));
+    m_previewRefreshTimer->setInterval(settings.refreshDelayMs);
 }

@@ -158,6 +158,7 @@ const std::vector<Entry> kEntries = {
     {1, "-", "-", "", 0},
     {1, "enablePlugins", "Enable plugins support", "", Checkable | Checked},
     {1, "editorSettings", "Editor settings...", "", 0},
+    {1, "previewSettings", "Preview settings...", "", 0},
 
     {0, "helpMenu", "&Help", "", 0},
     {1, "helpIndex", "Help index", "F1", Disabled},

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,6 +113,33 @@ bool SettingsStore::writeGroup(const Placement &placement, const QList<std::pair
     s.setValue(g + "Maximized", placement.maximized);
     for (const auto &[name, value] : props)
         s.setValue(g + "Props/" + name, value);
+    return syncOk(s, error);
+}
+
+namespace {
+const QString kPreviewGroup = QStringLiteral("1.6/Preview/");
+} // namespace
+
+SettingsStore::PreviewSettings SettingsStore::readPreviewSettings()
+{
+    const auto store = openStore();
+    QSettings &s = *store;
+    PreviewSettings settings;
+    settings.clientTexturesFolder = s.value(kPreviewGroup + "ClientTexturesFolder").toString();
+    settings.systemStringTable = s.value(kPreviewGroup + "SystemStringTable").toString();
+    if (const auto delay = readInt(s, kPreviewGroup + "RefreshDelay"))
+        settings.refreshDelayMs = std::clamp(*delay, kMinPreviewDelayMs, kMaxPreviewDelayMs);
+    return settings;
+}
+
+bool SettingsStore::writePreviewSettings(const PreviewSettings &settings, QString *error)
+{
+    const auto store = openStore();
+    QSettings &s = *store;
+    s.setValue(kPreviewGroup + "ClientTexturesFolder", settings.clientTexturesFolder);
+    s.setValue(kPreviewGroup + "SystemStringTable", settings.systemStringTable);
+    s.setValue(kPreviewGroup + "RefreshDelay",
+               std::clamp(settings.refreshDelayMs, kMinPreviewDelayMs, kMaxPreviewDelayMs));
     return syncOk(s, error);
 }
 

@@ -38,6 +38,23 @@ public:
     static bool writeGroup(const Placement &placement, const QList<std::pair<QString, QVariant>> &props,
                            QString *error = nullptr);
 
+    // How pages are previewed, under "1.6/Preview/": the folder of textures
+    // extracted from the user's client ("ClientTexturesFolder"), the table
+    // of the client's system strings ("SystemStringTable") and the delay of
+    // the preview refresh in milliseconds ("RefreshDelay", 300 to 5000).
+    // Read whatever the group's version; missing or unusable values give the
+    // defaults (none, none, 3000).
+    struct PreviewSettings {
+        QString clientTexturesFolder;
+        QString systemStringTable;
+        int refreshDelayMs = 3000;
+        bool operator==(const PreviewSettings &) const = default;
+    };
+    static constexpr int kMinPreviewDelayMs = 300;
+    static constexpr int kMaxPreviewDelayMs = 5000;
+    static PreviewSettings readPreviewSettings();
+    static bool writePreviewSettings(const PreviewSettings &settings, QString *error = nullptr);
+
     static QStringList readRecentFiles();
     static bool writeRecentFiles(const QStringList &paths, QString *error = nullptr);
 

@@ -100,6 +100,16 @@ bool parseToken(const QUrl &url, int *generation, int *index)
     return ok1 && ok2;
 }
 
+bool parseButtonToken(const QUrl &url, int *index)
+{
+    static const QRegularExpression token(QStringLiteral("\\$\\$disp_info:button-(\\d+)$"));
+    const QRegularExpressionMatch m = token.match(url.toString());
+    bool ok = false;
+    if (m.hasMatch())
+        *index = m.captured(1).toInt(&ok);
+    return ok;
+}
+
 QString decodeTarget(const QUrl &url)
 {
     // QUrl escapes the '%' of the browser's own escapes once more ("%2520"):

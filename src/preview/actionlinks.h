@@ -25,6 +25,10 @@ TaggedPage tagPage(const QString &html, int generation);
 // Reads a token out of a navigation target; false when the target holds none.
 bool parseToken(const QUrl &url, int *generation, int *index);
 
+// Reads the number N out of the target "$$disp_info:button-N" that the look
+// step gives the page's N-th button; false when the target is not of that form.
+bool parseButtonToken(const QUrl &url, int *index);
+
 // The navigation target from its first "$$dis" on, with the percent-encoding
 // layers of the browser and of QUrl undone; for marked links that carry no
 // token (for example a marker that the page's author wrote by hand).

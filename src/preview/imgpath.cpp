@@ -1,5 +1,7 @@
 #include "imgpath.h"
 
+#include "clientfacts.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -40,23 +42,34 @@ QString findEntry(const QString &dir, const QString &name)
 
 } // namespace
 
-QString resolvePreviewPicture(const QString &requestPath, const QString &programFolder)
+namespace {
+
+bool isPlainSegment(const QString &segment)
 {
-    if (programFolder.isEmpty() || !requestPath.startsWith(programFolder))
+    return !segment.isEmpty() && segment != QLatin1StringView(".") && segment != QLatin1StringView("..") &&
+           !segment.contains(QLatin1Char('\\')) && !segment.contains(QLatin1Char('/')) &&
+           !segment.contains(QChar(0));
+}
+
+// The regular file that segments name below root (a folder with its trailing
+// '/'), every name looked up ignoring case; the last one may also be given
+// without one of the extensions. Only a file whose real path lies inside root
+// is answered.
+QString findInside(const QString &root, const QStringList &segments, const QStringList &extensions)
+{
+    if (root.isEmpty() || segments.isEmpty())
         return QString();
-    const QStringList segments = requestPath.mid(programFolder.size()).split(QLatin1Char('/'));
-    if (segments.size() < 2 || segments.first().compare(QLatin1StringView("img"), Qt::CaseInsensitive) != 0)
-        return QString();
-    QString path = programFolder;
+    QString path = root;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QString &segment = segments[i];
-        if (segment.isEmpty() || segment == QLatin1StringView(".") || segment == QLatin1StringView("..") ||
-            segment.contains(QLatin1Char('\\')) || segment.contains(QChar(0)))
+        if (!isPlainSegment(segment))
             return QString();
         QString entry = findEntry(path, segment);
         const bool last = i == segments.size() - 1;
-        if (entry.isEmpty() && last && !segment.endsWith(QLatin1StringView(".png"), Qt::CaseInsensitive))
-            entry = findEntry(path, segment + QLatin1StringView(".png"));
+        for (qsizetype e = 0; entry.isEmpty() && last && e < extensions.size(); ++e) {
+            if (!segment.endsWith(extensions[e], Qt::CaseInsensitive))
+                entry = findEntry(path, segment + extensions[e]);
+        }
         if (entry.isEmpty())
             return QString();
         path += entry;
@@ -64,9 +77,86 @@ QString resolvePreviewPicture(const QString &requestPath, const QString &program
             path += QLatin1Char('/');
     }
     const QFileInfo file(path);
-    const QString root = QFileInfo(programFolder + QLatin1StringView("img")).canonicalFilePath();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
     const QString real = file.canonicalFilePath();
-    if (!file.isFile() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+    if (!file.isFile() || realRoot.isEmpty() || !real.startsWith(realRoot + QLatin1Char('/')))
         return QString();
     return real;
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString resolvePreviewPicture(const QString &requestPath, const QString &programFolder)
+{
+    if (programFolder.isEmpty() || !requestPath.startsWith(programFolder))
+        return QString();
+    const QStringList segments = requestPath.mid(programFolder.size()).split(QLatin1Char('/'));
+    if (segments.size() < 2 || segments.first().compare(QLatin1StringView("img"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString root = findEntry(programFolder, segments.first());
+    if (root.isEmpty())
+        return QString();
+    return findInside(programFolder + root + QLatin1Char('/'), segments.mid(1), {QStringLiteral(".png")});
+}
+
+QString textureNameOf(const QString &requestPath, const QString &programFolder)
+{
+    QString file;
+    QString package;
+    const QString imgFolder = programFolder + QLatin1StringView("img/");
+    if (!programFolder.isEmpty() && requestPath.startsWith(imgFolder, Qt::CaseInsensitive)) {
+        const QStringList segments = requestPath.mid(imgFolder.size()).split(QLatin1Char('/'));
+        if (segments.size() == 2) {
+            package = segments[0].toLower();
+            for (const ClientFacts::TexturePackage &p : ClientFacts::kTexturePackages) {
+                if (package == p.folder)
+                    package = p.package;
+            }
+            file = segments[1];
+        } else if (segments.size() == 1) {
+            file = segments[0];
+        }
+    } else {
+        file = requestPath.section(QLatin1Char('/'), -1);
+    }
+    if (file.endsWith(QLatin1StringView(".png"), Qt::CaseInsensitive))
+        file.chop(4);
+    if (file.isEmpty() || (package.isEmpty() && !file.contains(QLatin1Char('.'))))
+        return QString();
+    return package.isEmpty() ? file : package + QLatin1Char('.') + file;
+}
+
+QString resolveTexture(const QString &textureName, const QString &clientFolder, const QString &programFolder)
+{
+    const qsizetype dot = textureName.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == textureName.size() - 1)
+        return QString();
+    const QString package = textureName.left(dot);
+    const QString rest = textureName.mid(dot + 1);
+    if (!clientFolder.isEmpty()) {
+        static const QStringList pictures{QStringLiteral(".png"), QStringLiteral(".jpg"),
+                                          QStringLiteral(".bmp"), QStringLiteral(".gif")};
+        const QString root = withSlash(clientFolder);
+        QList<QStringList> layouts{{package, rest}, {textureName}};
+        if (rest.contains(QLatin1Char('.')))
+            layouts.append(QStringList{package} + rest.split(QLatin1Char('.')));
+        for (const QStringList &layout : layouts) {
+            const QString found = findInside(root, layout, pictures);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    if (programFolder.isEmpty())
+        return QString();
+    QString shipped = QStringLiteral("img/") + textureName; // packages kept in the file name
+    for (const ClientFacts::TexturePackage &p : ClientFacts::kTexturePackages) {
+        if (package.compare(p.package, Qt::CaseInsensitive) == 0 && !p.folder.isEmpty())
+            shipped = QStringLiteral("img/") + p.folder + QLatin1Char('/') + rest;
+    }
+    return resolvePreviewPicture(programFolder + shipped, programFolder);
 }

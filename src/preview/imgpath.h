@@ -13,3 +13,17 @@
 // requestPath: the decoded path of the request, e.g. "/opt/x/img/icon/a.png".
 // programFolder: the program folder with its trailing '/'.
 QString resolvePreviewPicture(const QString &requestPath, const QString &programFolder);
+
+// The name of the client texture that a picture request of a preview page
+// stands for: "l2ui_ct1.Button_DF" for "<programFolder>img/l2ui_ct1/Button_DF.png",
+// "br_cashtex.item" for ".../img/br_cashtex.item.png", and a name that the page
+// left as it was ("sek.cbui355") for any other request path ending in it.
+// Empty when the request names no texture.
+QString textureNameOf(const QString &requestPath, const QString &programFolder);
+
+// The picture file of a texture ("L2UI_CT1.Button_DF"), ignoring letter case:
+// first in clientFolder, the user's textures extracted from their own client,
+// laid out either as "L2UI_CT1/Button_DF.png" or as "L2UI_CT1.Button_DF.png"
+// (a PNG, JPEG, BMP or GIF file); then among the pictures shipped in
+// programFolder's img folder. Empty when neither has it.
+QString resolveTexture(const QString &textureName, const QString &clientFolder, const QString &programFolder);

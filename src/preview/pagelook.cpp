@@ -1,12 +1,44 @@
 #include "pagelook.h"
 
+#include "clientfacts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
-// The client's font where the system lacks it. Scroll bars: the face with a light outer and a dark inner
-// bevel, the arrow buttons drawn as small triangles, the track in the page colour.
-const char kScrollbarCss[] = R"css(
+// The client's font where the system lacks it, and the client's text look for every page, whatever its first
+// tags (the transform's style block reaches only pages that start with a plain <html> or <head>). Scroll
+// bars: the face with a light outer and a dark inner bevel, the arrow buttons drawn as small triangles, the
+// track in the page colour.
+const char kLookCss[] = R"css(
 @font-face { font-family: "Tahoma"; src: local("Tahoma"), url("dravik://preview/~font/tahoma.ttf"); }
 @font-face { font-family: "Tahoma"; font-weight: bold; src: local("Tahoma Bold"), url("dravik://preview/~font/tahomabd.ttf"); }
+html { background-color: #1C1B17; }
+body, td, th { color: #FFFFFF; font-family: Tahoma; font-size: 9pt; line-height: 16px; }
+body { margin: 3px; }
+/* A <font color> carries into the cells of a table inside it (a browser in quirks mode lets tables take
+   the body's colour instead). */
+font[color] table, font[color] td, font[color] th { color: inherit; }
+/* Each <br> (a <p> once transformed) starts a line and adds one: no paragraph gaps, and an empty one
+   still takes a line. */
+p { margin-top: 0; margin-bottom: 0; }
+p.dravik-line::before { content: "\200B"; }
+/* Action links in the client's light blue, lighter under the mouse. */
+a:not(.dravik-button) { color: #8EC1F5; font-family: Tahoma; font-size: 9pt; }
+a:not(.dravik-button):hover { color: #D6EAFF; }
+html.dravik-noscrollbar::-webkit-scrollbar { width: 0; height: 0; }
+span.dravik-sysstring {
+  display: inline-block; margin: 0 1px; padding: 0 3px; border: 1px solid #7A6F52; border-radius: 3px;
+  background-color: #2E2A20; color: #E3D3A4; font-family: Tahoma; font-size: 8pt; line-height: 12px;
+  vertical-align: baseline;
+}
+span.dravik-sysstring.dravik-known { display: inline; margin: 0; padding: 0; border: 0; background: none;
+  color: inherit; font-size: inherit; line-height: inherit; }
+img.dravik-missing {
+  outline: 1px dashed rgba(190, 178, 150, 0.28); outline-offset: -1px; background-color: rgba(255, 255, 255, 0.03);
+}
 ::-webkit-scrollbar { width: 16px; height: 16px; background-color: #1C1B17; }
 ::-webkit-scrollbar-track { background-color: #1C1B17; }
 ::-webkit-scrollbar-corner { background-color: #1C1B17; }
@@ -33,18 +65,20 @@ const char kScrollbarCss[] = R"css(
 ::-webkit-scrollbar-button:single-button:horizontal:increment {
   background-image: url("data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' width='5' height='8'><path d='M0 0 L4 4 L0 8 Z' fill='%23909090'/></svg>");
 }
-button.dravik-button {
+a.dravik-button {
   display: inline-block; box-sizing: border-box; margin: 0; padding: 0 4px; border: 0;
   border-radius: 2px; vertical-align: middle; overflow: hidden; white-space: nowrap;
   color: #E8E4D8; font-family: Tahoma; font-size: 9pt; line-height: normal; text-align: center;
   background-color: #4A4436; background-repeat: no-repeat; background-position: 0 0;
   background-size: 100% 100%, 100% 100%;
   box-shadow: inset 1px 1px 0 #8C8270, inset -1px -1px 0 #1A1710;
-  cursor: default;
+  text-decoration: none; cursor: default;
 }
 edit.dravik-input, combobox.dravik-input, multiedit.dravik-input {
   display: inline-block; box-sizing: border-box; vertical-align: middle; position: relative;
   background-color: #0A0A08; border: 1px solid #5C574C; box-shadow: inset 1px 1px 0 #000000;
+  overflow: hidden; white-space: nowrap; color: #E8E4D8; font-family: Tahoma; font-size: 9pt;
+  text-align: left; padding: 0 16px 0 3px;
 }
 combobox.dravik-input::after {
   content: ""; position: absolute; right: 0; top: 0; bottom: 0; width: 14px;
@@ -53,11 +87,15 @@ combobox.dravik-input::after {
 }
 )css";
 
-// Runs in the isolated world; the DOM is shared with the page.
+// Runs in the isolated world; the DOM is shared with the page. missing: the
+// pictures that were answered with a transparent pixel (lower-case path to
+// texture name); strings: the texts of the system strings the page refers to;
+// scroll: [x, y] to scroll to, or null.
 const char kScript[] = R"js(
-(function () {
+(function (missing, strings, scroll) {
   var d = document;
   if (!d.body) return false;
+  var root = d.documentElement;
   d.bgColor = '#1C1B17';
   var s = d.body.style;
   s.overflowX = 'hidden';
@@ -67,8 +105,9 @@ const char kScript[] = R"js(
     var st = d.createElement('style');
     st.id = 'dravik-look';
     st.textContent = CSS_TEXT;
-    (d.head || d.documentElement).appendChild(st);
+    (d.head || root).appendChild(st);
   }
+  if (root.hasAttribute('noscrollbar')) root.classList.add('dravik-noscrollbar');
   function px(el, name) {
     var v = parseInt(el.getAttribute(name), 10);
     return isNaN(v) || v <= 0 ? null : v + 'px';
@@ -78,37 +117,125 @@ const char kScript[] = R"js(
     name = name.replace(/["\\\n\r]/g, '');
     return 'url("' + name + '")';
   }
-  var buttons = d.getElementsByTagName('button');
+  function moveChildrenBehind(e) {
+    while (e.lastChild) e.parentNode.insertBefore(e.lastChild, e.nextSibling);
+  }
+  // LEVEL in any spelling the client takes: unquoted, spaced, in single quotes.
+  var colored = d.querySelectorAll('[color]');
+  for (var c = 0; c < colored.length; ++c) {
+    if (/^[\s"'\\]*level[\s"'\\]*$/i.test(colored[c].getAttribute('color')))
+      colored[c].setAttribute('color', LEVEL_COLOR);
+  }
+  // A paragraph with nothing in it is a <br> of the page: it keeps its line.
+  var ps = d.getElementsByTagName('p');
+  for (var k = 0; k < ps.length; ++k) {
+    var p = ps[k];
+    p.classList.toggle('dravik-line', !p.firstElementChild && !/\S/.test(p.textContent));
+  }
+  // The client's buttons: drawn with their size, caption and texture, and
+  // made links, so that a click shows their action as a link's click does.
+  var buttons = Array.prototype.slice.call(d.getElementsByTagName('button'));
+  var made = d.querySelectorAll('a.dravik-button').length;
   for (var i = 0; i < buttons.length; ++i) {
-    var b = buttons[i];
-    if (b.classList.contains('dravik-button')) continue;
-    b.classList.add('dravik-button');
+    var old = buttons[i];
     // The client's button has no content: whatever the parser put inside
     // belongs behind it.
-    while (b.lastChild) b.parentNode.insertBefore(b.lastChild, b.nextSibling);
+    moveChildrenBehind(old);
+    var b = d.createElement('a');
+    for (var at = 0; at < old.attributes.length; ++at)
+      b.setAttribute(old.attributes[at].name, old.attributes[at].value);
+    b.className = 'dravik-button';
+    b.setAttribute('data-dravik-button', String(made));
+    // The transform's ".png" (see the caption below) may stand behind the
+    // action too; the click shows the action as the author wrote it.
+    var action = old.getAttribute('action');
+    if (action !== null) {
+      b.setAttribute('action', action.replace(/\.png$/, ''));
+      b.setAttribute('href', '$$disp_info:button-' + made);
+    }
+    ++made;
+    old.parentNode.replaceChild(b, old);
     // The transform puts ".png" behind every quoted value followed by
     // " width=" on a line with a texture, a button's caption included; the
     // client shows the caption as the author wrote it.
     b.textContent = (b.getAttribute('value') || '').replace(/\.png$/, '');
     var w = px(b, 'width'), h = px(b, 'height');
     if (w) b.style.width = w;
-    if (h) b.style.height = h; else b.style.height = '21px';
+    b.style.height = h || '21px';
+    b.style.lineHeight = b.style.height;
     var fore = texture(b.getAttribute('fore'));
     var face = 'linear-gradient(#706652, #4A4436 50%, #2E2A22)';
     b.style.backgroundImage = fore ? fore + ', ' + face : face;
   }
+  // <edit>, <combobox> and <multiedit> are empty controls: what the parser
+  // laid inside them follows them.
   var inputs = d.querySelectorAll('edit, combobox, multiedit');
   for (var j = 0; j < inputs.length; ++j) {
     var e = inputs[j];
     if (e.classList.contains('dravik-input')) continue;
     e.classList.add('dravik-input');
+    moveChildrenBehind(e);
     var tag = e.tagName.toLowerCase();
     var ew = px(e, 'width'), eh = px(e, 'height');
     e.style.width = ew || (tag === 'multiedit' ? '200px' : '100px');
     e.style.height = eh || (tag === 'multiedit' ? '48px' : '17px');
+    if (tag === 'combobox') {
+      e.textContent = (e.getAttribute('list') || '').split(';')[0];
+      e.style.lineHeight = (parseInt(e.style.height, 10) - 2) + 'px';
+    }
   }
+  // The client's system strings, &$NNN;: a chip with the number, or the
+  // text from the user's table.
+  var walker = d.createTreeWalker(d.body, NodeFilter.SHOW_TEXT);
+  var found = [];
+  while (walker.nextNode()) {
+    var t = walker.currentNode;
+    if (t.data.indexOf('&$') >= 0 && t.parentNode.nodeName !== 'STYLE' &&
+        !(t.parentNode.classList && t.parentNode.classList.contains('dravik-sysstring')))
+      found.push(t);
+  }
+  for (var f = 0; f < found.length; ++f) {
+    var node = found[f], parts = node.data.split(/&\$(\d+);/);
+    if (parts.length < 2) continue;
+    var frag = d.createDocumentFragment();
+    for (var q = 0; q < parts.length; ++q) {
+      if (q % 2 === 0) {
+        if (parts[q]) frag.appendChild(d.createTextNode(parts[q]));
+        continue;
+      }
+      var chip = d.createElement('span');
+      chip.className = 'dravik-sysstring';
+      chip.setAttribute('data-n', parts[q]);
+      chip.title = 'System string ' + parts[q];
+      chip.textContent = '$' + parts[q];
+      frag.appendChild(chip);
+    }
+    node.parentNode.replaceChild(frag, node);
+  }
+  var chips = d.querySelectorAll('span.dravik-sysstring:not(.dravik-known)');
+  for (var n = 0; n < chips.length; ++n) {
+    var text = strings[chips[n].getAttribute('data-n')];
+    if (text === undefined) continue;
+    chips[n].textContent = text;
+    chips[n].classList.add('dravik-known');
+  }
+  // Pictures that no folder has: a quiet frame of their size, the texture's
+  // name under the mouse.
+  for (var m = 0; m < d.images.length; ++m) {
+    var img = d.images[m], key;
+    try {
+      key = decodeURIComponent(new URL(img.src).pathname).toLowerCase();
+    } catch (err) {
+      continue;
+    }
+    if (!Object.prototype.hasOwnProperty.call(missing, key)) continue;
+    img.classList.add('dravik-missing');
+    if (!img.title) img.title = missing[key];
+  }
+  // A page replaced in place opens where the reader left the previous one.
+  if (scroll && (window.scrollX < scroll[0] || window.scrollY < scroll[1])) window.scrollTo(scroll[0], scroll[1]);
   return true;
-})()
+})
 )js";
 
 QString jsString(const QString &text)
@@ -125,11 +252,69 @@ QString jsString(const QString &text)
     return out + QLatin1Char('\'');
 }
 
+// The look's style sheet with the rules for the client's named fonts.
+QString lookCss()
+{
+    QString css = QString::fromUtf8(kLookCss);
+    for (const ClientFacts::NamedFont &font : ClientFacts::kNamedFonts)
+        css +=
+            QStringLiteral("font[name=\"%1\" i] { font-size: %2px; font-weight: %3; line-height: normal; }\n")
+                .arg(font.name)
+                .arg(font.pixelSize)
+                .arg(font.bold ? QLatin1StringView("bold") : QLatin1StringView("normal"));
+    return css;
+}
+
+QString pageLookFunction()
+{
+    static const QString script =
+        QString::fromUtf8(kScript)
+            .replace(QLatin1StringView("CSS_TEXT"), jsString(lookCss()))
+            .replace(QLatin1StringView("LEVEL_COLOR"), jsString(QLatin1StringView(ClientFacts::kLevelColor)));
+    return script;
+}
+
+QString jsonObject(const QHash<QString, QString> &missingPictures)
+{
+    QJsonObject missing;
+    for (auto it = missingPictures.constBegin(); it != missingPictures.constEnd(); ++it)
+        missing.insert(it.key(), it.value());
+    return QString::fromUtf8(QJsonDocument(missing).toJson(QJsonDocument::Compact));
+}
+
+QString jsonObject(const QHash<int, QString> &systemStrings)
+{
+    QJsonObject strings;
+    for (auto it = systemStrings.constBegin(); it != systemStrings.constEnd(); ++it)
+        strings.insert(QString::number(it.key()), it.value());
+    return QString::fromUtf8(QJsonDocument(strings).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QString pageLookScript()
 {
-    static const QString script = QString::fromUtf8(kScript).replace(
-        QLatin1StringView("CSS_TEXT"), jsString(QString::fromUtf8(kScrollbarCss)));
+    static const QString script = pageLookFunction() + QStringLiteral("({}, {}, null)");
     return script;
+}
+
+QString pageLookScript(const QHash<QString, QString> &missingPictures,
+                       const QHash<int, QString> &systemStrings, std::optional<QPoint> scroll)
+{
+    const QString at =
+        scroll ? QStringLiteral("[%1, %2]").arg(scroll->x()).arg(scroll->y()) : QStringLiteral("null");
+    return pageLookFunction() + QLatin1Char('(') + jsonObject(missingPictures) + QStringLiteral(", ") +
+           jsonObject(systemStrings) + QStringLiteral(", ") + at + QLatin1Char(')');
+}
+
+QString pageRewriteScript(const QString &html, const QHash<QString, QString> &missingPictures,
+                          const QHash<int, QString> &systemStrings)
+{
+    const QByteArray text = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
+    return QStringLiteral(
+               "(function (html) { var at = [Math.floor(window.scrollX), Math.floor(window.scrollY)]; "
+               "document.open(); document.write(html); document.close(); ") +
+           pageLookFunction() + QLatin1Char('(') + jsonObject(missingPictures) + QStringLiteral(", ") +
+           jsonObject(systemStrings) + QStringLiteral(", at); return ['loading', at[0], at[1]]; })(") +
+           QString::fromUtf8(text.mid(1, text.size() - 2)) + QLatin1Char(')');
 }

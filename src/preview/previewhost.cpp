@@ -2,6 +2,7 @@
 
 #include "actionlinks.h"
 #include "pagelook.h"
+#include "previewoptions.h"
 #include "previewprofile.h"
 
 #include <QChildEvent>
@@ -18,6 +19,10 @@
 namespace {
 int g_nextSerial = 0;
 const QString kMarkerWord = QStringLiteral("$$disp_info");
+// "complete" once the document and every picture of it have loaded.
+const QString kPageState =
+    QStringLiteral("document.readyState === 'complete' && Array.prototype.every.call(document.images, "
+                   "function (i) { return i.complete; }) ? 'complete' : 'loading'");
 } // namespace
 
 PreviewPage::PreviewPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host)
@@ -58,6 +63,7 @@ PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setPage(new PreviewPage(this));
+    connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(page(), &QWebEnginePage::loadFinished, this, &PreviewHost::onLoadFinished);
     load(QUrl(QStringLiteral("about:blank")));
 }
@@ -79,20 +85,88 @@ void PreviewHost::showHtml(const QString &html)
     ++m_generation;
     ActionLinks::TaggedPage tagged = ActionLinks::tagPage(html, m_generation);
     m_targets = std::move(tagged.targets);
+    if (canRewrite()) {
+        rewritePage(tagged.html);
+        return;
+    }
     const QString key = QStringLiteral("%1/%2.htm").arg(m_serial).arg(m_generation);
     const QUrl url = PreviewProfile::putPage(key, tagged.html.toUtf8());
     if (!m_pageKey.isEmpty())
         PreviewProfile::dropPage(m_pageKey);
     m_pageKey = key;
+    m_loading = true;
     load(url);
+}
+
+bool PreviewHost::canRewrite() const
+{
+    const QUrl current = url();
+    return !m_loading && current.scheme() == QLatin1StringView(PreviewProfile::kScheme) &&
+           current.path().startsWith(QLatin1StringView("/~page/"));
+}
+
+void PreviewHost::rewritePage(const QString &taggedHtml)
+{
+    const int generation = m_generation;
+    QPointer<PreviewHost> self(this);
+    const QString script = pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(),
+                                             PreviewOptions::systemStringsOf(m_html));
+    page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
+            if (!self || generation != self->m_generation)
+                return;
+            const QVariantList answer = result.toList();
+            self->m_rewriteScroll = QPoint(answer.value(1).toInt(), answer.value(2).toInt());
+            self->m_rewriteClock.start();
+            self->finishRewrite(generation, answer.value(0).toString());
+        });
+}
+
+void PreviewHost::finishRewrite(int generation, const QString &readyState)
+{
+    QPointer<PreviewHost> self(this);
+    // Until its pictures have arrived (checked every few milliseconds, for
+    // ten seconds at most), the page is not complete.
+    if (readyState != QLatin1StringView("complete") && m_rewriteClock.elapsed() < 10000) {
+        QTimer::singleShot(5, this, [self, generation] {
+            if (!self || generation != self->m_generation)
+                return;
+            self->page()->runJavaScript(kPageState, QWebEngineScript::ApplicationWorld,
+                                        [self, generation](const QVariant &state) {
+                                            if (self && generation == self->m_generation)
+                                                self->finishRewrite(generation, state.toString());
+                                        });
+        });
+        return;
+    }
+    const QString look = pageLookScript(PreviewProfile::missingPictures(),
+                                        PreviewOptions::systemStringsOf(m_html), m_rewriteScroll);
+    page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &) {
+        if (self && generation == self->m_generation)
+            Q_EMIT self->documentComplete(self);
+    });
 }
 
 bool PreviewHost::navigationRequested(const QUrl &url)
 {
     if (!url.toString().contains(kMarkerWord) && !QString::fromUtf8(url.toEncoded()).contains(kMarkerWord))
         return true;
-    QString target;
     int generation = 0, index = 0;
+    if (ActionLinks::parseButtonToken(url, &index)) {
+        // A button: its action is read from the page as the parser gave it.
+        QPointer<PreviewHost> self(this);
+        const QString script =
+            QStringLiteral("(function () { var b = document.querySelector('[data-dravik-button=\"%1\"]'); "
+                           "return b ? b.getAttribute('action') : null; })()")
+                .arg(index);
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self](const QVariant &action) {
+            if (self && action.typeId() == QMetaType::QString)
+                self->reportLink(QStringLiteral("$$disp_info:%%[") + action.toString() +
+                                 QStringLiteral("]%%"));
+        });
+        return false;
+    }
+    QString target;
     if (ActionLinks::parseToken(url, &generation, &index) && generation == m_generation && index >= 0 &&
         index < m_targets.size())
         target = m_targets.at(index);
@@ -119,11 +193,14 @@ void PreviewHost::reportLink(const QString &target)
 void PreviewHost::onLoadFinished(bool ok)
 {
     Q_UNUSED(ok);
+    m_loading = false;
     // Pages are loaded from memory; going back to an earlier one is not
     // possible, so no history is kept.
     page()->history()->clear();
     QPointer<PreviewHost> self(this);
-    page()->runJavaScript(pageLookScript(), QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
+    const QString look =
+        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html));
+    page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
         if (self)
             Q_EMIT self->documentComplete(self);
     });

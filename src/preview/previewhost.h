@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QStringList>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -22,7 +24,9 @@ private:
 
 // A browser that shows a preview page: opens about:blank when created, loads
 // pages from memory (any size), gives every loaded page the client's look,
-// shows the action of a clicked action link instead of following it, and
+// shows the action of a clicked action link or button instead of following
+// it, keeps the scroll position from one page to the next (pages after the
+// first replace the document in place), and
 // never shows a context menu. The owner sets the objectName.
 class PreviewHost : public QWebEngineView
 {
@@ -35,7 +39,9 @@ public:
     // QApplication.
     static void registerSchemes();
 
-    // Replaces the page by html (the transform's output), from memory.
+    // Replaces the page by html (the transform's output), from memory: the
+    // first page and a page after a navigation elsewhere are loaded, later
+    // ones replace the document in place.
     void showHtml(const QString &html);
 
     // The page last given to showHtml.
@@ -62,6 +68,9 @@ private:
     // the message box).
     void reportLink(const QString &target);
     void onLoadFinished(bool ok);
+    bool canRewrite() const;
+    void rewritePage(const QString &taggedHtml);
+    void finishRewrite(int generation, const QString &readyState);
     void watchChild(QObject *child);
 
     QString m_html;
@@ -70,4 +79,7 @@ private:
     int m_generation = 0;
     int m_serial = 0;
     bool m_showMessages = true;
+    bool m_loading = false; // a navigation is under way
+    QPoint m_rewriteScroll; // where a page replaced in place was scrolled to
+    QElapsedTimer m_rewriteClock;
 };

@@ -2,17 +2,22 @@
 
 #include "common/programfolder.h"
 #include "imgpath.h"
+#include "previewoptions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
+#include <QImage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <fontconfig/fontconfig.h>
 
 namespace PreviewProfile {
 
@@ -36,6 +41,21 @@ QString fontFile(const QString &name)
     return QString();
 }
 
+// Lets the browser engine find the packaged Tahoma as an installed font, so
+// that pages use it without fetching and decoding it each time (the style
+// sheet's url() source stays as the fallback). The font is added to the
+// font configuration once the widgets' own font list has been read: the
+// widgets, which also ask for Tahoma, keep the font they had.
+void registerPageFonts()
+{
+    QFontDatabase::families(); // the widgets' font list, read now if it was not yet
+    for (const char *name : {"tahoma.ttf", "tahomabd.ttf"}) {
+        const QByteArray file = QFile::encodeName(fontFile(QLatin1StringView(name)));
+        if (!file.isEmpty())
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData()));
+    }
+}
+
 // Answers the preview scheme: the pages from memory, and the pictures of the
 // img folder; nothing else.
 class SchemeHandler : public QWebEngineUrlSchemeHandler
@@ -55,8 +75,14 @@ public:
         const QString path = url.path(QUrl::FullyDecoded);
         if (path.startsWith(kPagePrefix)) {
             const auto it = pages.constFind(path.mid(kPagePrefix.size()));
-            if (it == pages.constEnd()) {
+            if (it == pages.constEnd() && path.endsWith(QLatin1StringView(".htm"))) {
                 job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            if (it == pages.constEnd()) {
+                // A texture name that the transform left as the page wrote
+                // it ("sek.cbui355") is asked for beside the page.
+                replyWithPicture(job, path);
                 return;
             }
             auto *buffer = new QBuffer(job);
@@ -69,11 +95,54 @@ public:
             replyWithFile(job, fontFile(path.mid(kFontPrefix.size())), "font/ttf");
             return;
         }
-        const QString file = resolvePreviewPicture(path, ProgramFolder::path());
-        replyWithFile(job, file, mimeFor(file));
+        replyWithPicture(job, path);
     }
 
+    // Pictures that could not be found, by lower-case request path, with the
+    // texture name the page gave them.
+    QHash<QString, QString> missing;
+
 private:
+    // A texture from the user's client folder or the shipped ones; any other
+    // file of the img folder; else a transparent pixel, and the request is
+    // remembered so that the page can draw a quiet placeholder in its place
+    // (never the browser's broken-picture sign).
+    void replyWithPicture(QWebEngineUrlRequestJob *job, const QString &path)
+    {
+        const QString program = ProgramFolder::path();
+        const QString texture = textureNameOf(path, program);
+        QString file;
+        if (!texture.isEmpty())
+            file = resolveTexture(texture, PreviewOptions::clientTexturesFolder(), program);
+        if (file.isEmpty())
+            file = resolvePreviewPicture(path, program);
+        if (!file.isEmpty()) {
+            replyWithFile(job, file, mimeFor(file));
+            return;
+        }
+        if (missing.size() > 4096)
+            missing.clear();
+        missing.insert(path.toLower(), texture.isEmpty() ? path.section(QLatin1Char('/'), -1) : texture);
+        auto *buffer = new QBuffer(job);
+        buffer->setData(transparentPixel());
+        buffer->open(QIODevice::ReadOnly);
+        job->reply("image/png", buffer);
+    }
+
+    static QByteArray transparentPixel()
+    {
+        static const QByteArray png = [] {
+            QImage pixel(1, 1, QImage::Format_ARGB32);
+            pixel.fill(Qt::transparent);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            pixel.save(&buffer, "PNG");
+            return bytes;
+        }();
+        return png;
+    }
+
     static void replyWithFile(QWebEngineUrlRequestJob *job, const QString &file, const QByteArray &mime)
     {
         if (file.isEmpty()) {
@@ -130,6 +199,7 @@ Profile &instance()
 {
     static Profile p;
     if (!p.profile) {
+        registerPageFonts();
         p.profile = new QWebEngineProfile(qApp); // no storage name: kept in memory only
         p.handler = new SchemeHandler(p.profile);
         p.profile->installUrlSchemeHandler(kScheme, p.handler);
@@ -184,6 +254,11 @@ bool holdsPage(const QUrl &url)
         return false;
     const QString path = url.path(QUrl::FullyDecoded);
     return path.startsWith(kPagePrefix) && instance().handler->pages.contains(path.mid(kPagePrefix.size()));
+}
+
+QHash<QString, QString> missingPictures()
+{
+    return instance().handler->missing;
 }
 
 void dropPage(const QString &key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -25,5 +26,10 @@ QUrl putPage(const QString &key, const QByteArray &utf8Html);
 void dropPage(const QString &key);
 // Whether url names a page held in memory (one that put() answered).
 bool holdsPage(const QUrl &url);
+
+// The pictures that pages asked for and that neither the user's client
+// textures nor the shipped pictures have: lower-case request path to the
+// texture name the page gave. They were answered with a transparent pixel.
+QHash<QString, QString> missingPictures();
 
 } // namespace PreviewProfile

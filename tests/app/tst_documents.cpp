@@ -4,8 +4,9 @@
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
 #include "app/settingsstore.h"
-#include "preview/previewwindow.h"
 #include "apptest.h"
+#include "preview/previewoptions.h"
+#include "preview/previewwindow.h"
 #include "text/codepage.h"
 #include "todo/todomarks.h"
 #include "todo/todostore.h"
@@ -14,10 +15,12 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -446,6 +449,68 @@ private Q_SLOTS:
         form = std::make_unique<MainWindow>();
         form->show();
         QCOMPARE(form->m_editor->tabWidth(), 2);
+    }
+
+    void previewSettingsAreStoredAndUsed()
+    {
+        QTemporaryDir work;
+        const QString textures = work.filePath(QStringLiteral("textures"));
+        QVERIFY(QDir().mkpath(textures));
+        const QString table = work.filePath(QStringLiteral("sysstring.txt"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("5\tGludio\r\n");
+        file.close();
+        auto clickOk = [](QDialog *d) {
+            auto *box = d->findChild<QDialogButtonBox *>();
+            QVERIFY(box);
+            box->button(QDialogButtonBox::Ok)->click();
+        };
+        QString warning;
+        AppTest::answerNext<QDialog>([&](QDialog *d) {
+            auto *folder = d->findChild<QLineEdit *>(QStringLiteral("texturesFolder"));
+            auto *strings = d->findChild<QLineEdit *>(QStringLiteral("systemStringTable"));
+            auto *delay = d->findChild<QDoubleSpinBox *>(QStringLiteral("previewDelay"));
+            QVERIFY(folder && strings && delay);
+            QCOMPARE(delay->value(), 3.0); // the default
+            QCOMPARE(delay->minimum(), 0.3);
+            QCOMPARE(delay->maximum(), 5.0);
+            // a folder that does not exist is refused with a message, the dialog stays
+            folder->setText(work.filePath(QStringLiteral("none")));
+            AppTest::answerNext<QMessageBox>([&](QMessageBox *m) {
+                warning = m->text();
+                m->button(QMessageBox::Ok)->click();
+            });
+            clickOk(d);
+            QVERIFY(d->isVisible());
+            folder->setText(textures);
+            strings->setText(table);
+            delay->setValue(0.8);
+            clickOk(d);
+        });
+        form->action("previewSettings")->trigger();
+        QVERIFY2(warning.contains(QStringLiteral("does not exist")), qPrintable(warning));
+        auto *timer = form->findChild<QTimer *>(QStringLiteral("previewRefreshTimer"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 800);
+        QCOMPARE(PreviewOptions::clientTexturesFolder(), textures);
+        QCOMPARE(PreviewOptions::systemStringsOf(QStringLiteral("&$5;")).value(5), QStringLiteral("Gludio"));
+        const SettingsStore::PreviewSettings stored = SettingsStore::readPreviewSettings();
+        QCOMPARE(stored.clientTexturesFolder, textures);
+        QCOMPARE(stored.systemStringTable, table);
+        QCOMPARE(stored.refreshDelayMs, 800);
+
+        // the next start uses them; a delay outside 0.3 to 5 s is brought back into it
+        QVERIFY(form->close());
+        PreviewOptions::setClientTexturesFolder(QString());
+        QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"))
+            .setValue(QStringLiteral("1.6/Preview/RefreshDelay"), 60000);
+        form = std::make_unique<MainWindow>();
+        QCOMPARE(form->findChild<QTimer *>(QStringLiteral("previewRefreshTimer"))->interval(), 5000);
+        QCOMPARE(PreviewOptions::clientTexturesFolder(), textures);
+        SettingsStore::writePreviewSettings({});
+        PreviewOptions::setClientTexturesFolder(QString());
+        PreviewOptions::setSystemStringTable(QString());
     }
 
     void furtherInstances()

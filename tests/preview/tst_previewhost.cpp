@@ -1,12 +1,15 @@
 // The preview host in a real browser: clicks on marked links, the page look,
 // safety (no page script, no network), pictures, size and context menus.
 #include "common/programfolder.h"
+#include "preview/previewoptions.h"
 #include "preview/previewprofile.h"
 #include "preview/previewtransform.h"
 #include "text/textfile.h"
 #include "webtestsupport.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -33,8 +36,15 @@ private Q_SLOTS:
     void scrollbarsHaveClientColours();
     void picturesIgnoreLetterCase();
     void clientControlsHaveTheirLook();
+    void clientLookDetails_data();
+    void clientLookDetails();
+    void buttonClickShowsItsAction();
+    void systemStringsFromTheTable();
+    void clientTexturesComeFirst();
+    void scrollPositionIsKept();
     void largePageLoads();
     void rightClickShowsNoMenu();
+    void widgetsKeepTheirFont();
 
 private:
     QString transform(const QStringList &lines) const
@@ -44,6 +54,8 @@ private:
     void showHost();
     QTemporaryDir m_folder;
     PreviewHost *m_host = nullptr;
+    QString m_widgetTahoma; // the family that widgets asking for Tahoma got before any preview existed
+    bool m_tahomaListed = false;
 };
 
 namespace {
@@ -82,7 +94,11 @@ void TestPreviewHost::initTestCase()
     QVERIFY(QDir().mkpath(img + QStringLiteral("l2ui_ct1")));
     writePng(img + QStringLiteral("icon/skill4300.png"), 32, 32, Qt::red);
     writePng(img + QStringLiteral("l2ui_ct1/button_df.png"), 10, 10, QColor(0, 0, 255));
+    QVERIFY(QDir().mkpath(img + QStringLiteral("sek")));
+    writePng(img + QStringLiteral("sek/cbui355.png"), 16, 16, Qt::gray);
     writePng(m_folder.path() + QStringLiteral("/outside.png"), 20, 20, Qt::green);
+    m_widgetTahoma = QFontInfo(QFont(QStringLiteral("Tahoma"), 11)).family();
+    m_tahomaListed = QFontDatabase::families().contains(QStringLiteral("Tahoma"));
     m_host = new PreviewHost;
     m_host->setObjectName(QStringLiteral("npcChatBrowser"));
     m_host->setShowsActionMessages(false);
@@ -317,7 +333,16 @@ void TestPreviewHost::picturesIgnoreLetterCase()
         WebTest::eval(m_host, QStringLiteral("['a','b','c','d'].map(function (id) { return "
                                              "document.getElementById(id).naturalWidth; })"))
             .toList();
-    QCOMPARE(widths, (QVariantList{32, 32, 0, 0}));
+    QCOMPARE(widths, (QVariantList{32, 32, 1, 1}));
+    // the two that were not found are quiet placeholders named by their texture
+    const QVariantList missing =
+        WebTest::eval(m_host, QStringLiteral("['a','c','d'].map(function (id) { var i = "
+                                             "document.getElementById(id); return "
+                                             "i.classList.contains('dravik-missing') "
+                                             "+ ':' + i.title; })"))
+            .toList();
+    QCOMPARE(missing, (QVariantList{QStringLiteral("false:"), QStringLiteral("true:outside.png"),
+                                    QStringLiteral("true:icon.none")}));
 }
 
 void TestPreviewHost::clientControlsHaveTheirLook()
@@ -333,7 +358,7 @@ void TestPreviewHost::clientControlsHaveTheirLook()
     QVERIFY(WebTest::waitForPictures(m_host));
     const QVariantList b =
         WebTest::eval(m_host, QStringLiteral("(function () { var b = document.querySelector("
-                                             "'button'); return [b.offsetWidth, b.offsetHeight, "
+                                             "'.dravik-button'); return [b.offsetWidth, b.offsetHeight, "
                                              "b.textContent, getComputedStyle(b).backgroundImage, "
                                              "document.body.textContent.indexOf('after') >= 0]; })()"))
             .toList();
@@ -358,7 +383,7 @@ void TestPreviewHost::clientControlsHaveTheirLook()
     // the fore texture is drawn on the button
     showHost();
     const QImage shot = WebTest::stableGrab(m_host);
-    const QPoint at = WebTest::centreOf(m_host, QStringLiteral("button"));
+    const QPoint at = WebTest::centreOf(m_host, QStringLiteral(".dravik-button"));
     QCOMPARE(QColor(shot.pixel(at.x() - 30, at.y())).name(), QStringLiteral("#0000ff"));
 
     // The ".png" that the transform puts behind a caption followed by
@@ -368,8 +393,140 @@ void TestPreviewHost::clientControlsHaveTheirLook()
                                           "height=21 action=\"bypass t\" back=\"L2UI_CT1.Button_DF_Down\">"
                                           "</body></html>")})));
     QVERIFY(m_host->html().contains(QLatin1StringView("value=\"Town Areas.png\"")));
-    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.querySelector('button').textContent")).toString(),
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.querySelector('.dravik-button').textContent"))
+                 .toString(),
              QStringLiteral("Town Areas"));
+}
+
+void TestPreviewHost::clientLookDetails_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("hs12 is large and bold") << "<font name=\"hs12\">Title</font>"
+                                            << "(function (s) { return s.fontSize + ' ' + s.fontWeight; "
+                                               "})(getComputedStyle(document.querySelector('font')))"
+                                            << "16px 700";
+    QTest::newRow("font names ignore case") << "<font name=\"ScreenMessageLarge\">Title</font>"
+                                            << "getComputedStyle(document.querySelector('font')).fontSize"
+                                            << "24px";
+    QTest::newRow("combobox shows its first entry")
+        << "<combobox var=\"c\" width=90 height=17 list=\"Human;Elf;Dark Elf\">Next"
+        << "(function (c) { return c.textContent + '|' + c.nextSibling.textContent.trim(); })"
+           "(document.querySelector('combobox'))"
+        << "Human|Next";
+    QTest::newRow("multiedit swallows nothing")
+        << "<multiedit var=\"m\" width=200 height=50><font color=\"FF0000\">Red</font>"
+        << "document.querySelector('multiedit').childNodes.length + ' ' + "
+           "(document.querySelector('font').parentNode === document.body)"
+        << "0 true";
+    QTest::newRow("system string chip") << "Go to &$1234; now"
+                                        << "(function (c) { return c.textContent + ' ' + c.title; "
+                                           "})(document.querySelector('.dravik-sysstring'))"
+                                        << "$1234 System string 1234";
+    QTest::newRow("sek texture is served") << "<img src=\"sek.cbui355\" width=16 height=16>"
+                                           << "String(document.images[0].naturalWidth)"
+                                           << "16";
+    QTest::newRow("font colour reaches cells")
+        << "<font color=\"FF0000\"><table><tr><td>cell</td></tr></table></font>"
+        << "getComputedStyle(document.querySelector('td')).color"
+        << "rgb(255, 0, 0)";
+    QTest::newRow("link colour") << "<a action=\"bypass x\">go</a>"
+                                 << "getComputedStyle(document.querySelector('a')).color"
+                                 << "rgb(142, 193, 245)";
+}
+
+void TestPreviewHost::clientLookDetails()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body>"), body, QStringLiteral("</body></html>")})));
+    QVERIFY(WebTest::waitForPictures(m_host));
+    QCOMPARE(WebTest::eval(m_host, expression).toString(), expected);
+}
+
+void TestPreviewHost::buttonClickShowsItsAction()
+{
+    showHost();
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body><a action=\"bypass -h link\">link</a><br>"),
+                           QStringLiteral("<button value=\"Go\" action=\"bypass -h npc_%objectId%_Go 1\" "
+                                          "width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
+                                          "fore=\"L2UI_CT1.Button_DF\">"),
+                           QStringLiteral("<button value=\"Mute\" width=75 height=21></body></html>")})));
+    QSignalSpy spy(m_host, &PreviewHost::actionClicked);
+    QTest::mouseClick(WebTest::inputWidget(m_host), Qt::LeftButton, {},
+                      WebTest::centreOf(m_host, QStringLiteral(".dravik-button"), 0));
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.first().first().toString(), kS + QStringLiteral("\"bypass -h npc_%objectId%_Go 1\" ]"));
+    // a button without an action does nothing, and the page stays
+    const QUrl page = m_host->url();
+    QTest::mouseClick(WebTest::inputWidget(m_host), Qt::LeftButton, {},
+                      WebTest::centreOf(m_host, QStringLiteral(".dravik-button"), 1));
+    QVERIFY(!spy.wait(1000));
+    QCOMPARE(m_host->url(), page);
+}
+
+void TestPreviewHost::systemStringsFromTheTable()
+{
+    QTemporaryDir dir;
+    QFile table(dir.filePath(QStringLiteral("sysstring.txt")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("1234\tGiran Castle\r\n");
+    table.close();
+    QVERIFY(PreviewOptions::setSystemStringTable(table.fileName()));
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host, transform({QStringLiteral("<html><body>At &$1234;, &$99;.</body></html>")})));
+    QVERIFY(PreviewOptions::setSystemStringTable(QString()));
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.body.textContent.trim()")).toString(),
+             QStringLiteral("At Giran Castle, $99."));
+}
+
+void TestPreviewHost::clientTexturesComeFirst()
+{
+    QTemporaryDir client;
+    QVERIFY(QDir().mkpath(client.filePath(QStringLiteral("Icon"))));
+    writePng(client.filePath(QStringLiteral("Icon/Skill4300.png")), 12, 12, Qt::yellow);
+    writePng(client.filePath(QStringLiteral("L2UI_CH3.Tab_Selected.png")), 40, 20, Qt::yellow);
+    PreviewOptions::setClientTexturesFolder(client.path());
+    QVERIFY(WebTest::setHtmlAndWait(
+        m_host,
+        transform({QStringLiteral("<html><body><img src=\"icon.skill4300\" width=32 height=32>"),
+                   QStringLiteral("<img src=\"l2ui_ch3.tab_selected\" width=40 height=20></body></html>")})));
+    QVERIFY(WebTest::waitForPictures(m_host));
+    PreviewOptions::setClientTexturesFolder(QString());
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.images[0].naturalWidth + ' ' + "
+                                                  "document.images[1].naturalWidth"))
+                 .toString(),
+             QStringLiteral("12 40"));
+}
+
+void TestPreviewHost::scrollPositionIsKept()
+{
+    showHost();
+    QStringList lines{QStringLiteral("<html><body>")};
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1<br>").arg(i);
+    lines << QStringLiteral("</body></html>");
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
+    WebTest::eval(m_host, QStringLiteral("window.scrollTo(0, 600)"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_host->page()->scrollPosition().y() >= 590, 5000);
+    const int before = WebTest::eval(m_host, QStringLiteral("window.scrollY")).toInt();
+    const QUrl address = m_host->url();
+    lines[5] = QStringLiteral("line changed<br>");
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
+    const int after = WebTest::eval(m_host, QStringLiteral("window.scrollY")).toInt();
+    QCOMPARE(m_host->url(), address); // replaced in place, no navigation
+    QCOMPARE(WebTest::eval(m_host, QStringLiteral("document.body.textContent.indexOf('line changed') >= 0"))
+                 .toBool(),
+             true);
+    QVERIFY2(before >= 590 && qAbs(after - before) <= 1,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+    WebTest::eval(m_host, QStringLiteral("window.scrollTo(0, 0)"));
+    QTRY_COMPARE_WITH_TIMEOUT(qRound(m_host->page()->scrollPosition().y()), 0, 5000);
 }
 
 void TestPreviewHost::largePageLoads()
@@ -401,6 +558,15 @@ void TestPreviewHost::rightClickShowsNoMenu()
     QVERIFY(!QApplication::activePopupWidget());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(qobject_cast<QMenu *>(w) && w->isVisible()), "a context menu is shown");
+}
+
+void TestPreviewHost::widgetsKeepTheirFont()
+{
+    // The pages find the packaged Tahoma as an installed font; the widgets'
+    // font list and the font they get for Tahoma stay as they were.
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform({QStringLiteral("<html><body>Text</body></html>")})));
+    QCOMPARE(QFontDatabase::families().contains(QStringLiteral("Tahoma")), m_tahomaListed);
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 17)).family(), m_widgetTahoma);
 }
 
 DRAVIK_WEB_TEST_MAIN(TestPreviewHost)

@@ -4,6 +4,7 @@
 #include "preview/actionlinks.h"
 #include "preview/imgpath.h"
 #include "preview/previewfiles.h"
+#include "preview/previewoptions.h"
 #include "preview/previewtransform.h"
 
 #include <QFile>
@@ -25,6 +26,11 @@ private Q_SLOTS:
     void pictureLookup_data();
     void pictureLookup();
     void pictureLookupStaysInsideImg();
+    void textureLookup_data();
+    void textureLookup();
+    void textureNames_data();
+    void textureNames();
+    void systemStringTable();
     void deletesPreviewFiles();
 };
 
@@ -186,6 +192,103 @@ void TestPreviewLinks::pictureLookupStaysInsideImg()
     QVERIFY(QFile::link(root + QStringLiteral("secret.png"), root + QStringLiteral("img/link.png")));
     QVERIFY(resolvePreviewPicture(root + QStringLiteral("img/link.png"), root).isEmpty());
     QVERIFY(resolvePreviewPicture(QStringLiteral("/etc/passwd"), root).isEmpty());
+}
+
+void TestPreviewLinks::textureLookup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withClient"); // whether the user named a client textures folder
+    QTest::addColumn<QString>("file");    // relative to the work folder, empty: not found
+
+    QTest::newRow("client folder first") << "l2ui_ct1.button_df" << true << "client/L2UI_CT1/Button_DF.png";
+    QTest::newRow("shipped without client")
+        << "l2ui_ct1.button_df" << false << "prog/img/l2ui_ct1/button_df.png";
+    QTest::newRow("client, flat layout")
+        << "L2UI_CH3.TAB_SELECTED" << true << "client/l2ui_ch3.Tab_Selected.png";
+    QTest::newRow("client, inner group as folder")
+        << "l2ui_ct1.button.button_df_small" << true << "client/L2UI_CT1/Button/Button_DF_Small.png";
+    QTest::newRow("client jpeg") << "icon.photo" << true << "client/Icon/Photo.JPG";
+    QTest::newRow("shipped sek") << "sek.cbui355" << true << "prog/img/sek/cbui355.png";
+    QTest::newRow("shipped package in name") << "BR_CashTex.item" << true << "prog/img/br_cashtex.item.png";
+    QTest::newRow("nowhere") << "l2ui.none" << true << "";
+    QTest::newRow("no package") << "cbui355" << true << "";
+    QTest::newRow("escape") << "l2ui_ct1../../secret" << true << "";
+}
+
+void TestPreviewLinks::textureLookup()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, withClient);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    for (const char *path : {"client/L2UI_CT1/Button_DF.png", "client/l2ui_ch3.Tab_Selected.png",
+                             "client/L2UI_CT1/Button/Button_DF_Small.png", "client/Icon/Photo.JPG",
+                             "prog/img/l2ui_ct1/button_df.png", "prog/img/sek/cbui355.png",
+                             "prog/img/br_cashtex.item.png", "secret.png"}) {
+        const QString full = root + QLatin1StringView(path);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString expected = file.isEmpty() ? QString() : QFileInfo(root + file).canonicalFilePath();
+    QCOMPARE(resolveTexture(name, withClient ? root + QStringLiteral("client") : QString(),
+                            root + QStringLiteral("prog/")),
+             expected);
+}
+
+void TestPreviewLinks::textureNames_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("package folder") << "/p/img/l2ui_ct1/Button_DF.png"
+                                    << "l2ui_ct1.Button_DF";
+    QTest::newRow("without .png") << "/p/img/l2ui/SquareGray"
+                                  << "l2ui.SquareGray";
+    QTest::newRow("crests") << "/p/img/crests/crest_1_1.png"
+                            << "crest.crest_1_1";
+    QTest::newRow("package in the file name") << "/p/img/br_cashtex.item.png"
+                                              << "br_cashtex.item";
+    QTest::newRow("left as written") << "/~page/1/sek.cbui355"
+                                     << "sek.cbui355";
+    QTest::newRow("no texture") << "/~page/1/picture"
+                                << "";
+    QTest::newRow("deeper in img") << "/p/img/a/b/c.png"
+                                   << "";
+}
+
+void TestPreviewLinks::textureNames()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, name);
+    QCOMPARE(textureNameOf(request, QStringLiteral("/p/")), name);
+}
+
+void TestPreviewLinks::systemStringTable()
+{
+    const QHash<int, QString> strings = PreviewOptions::parseSystemStrings(
+        {QStringLiteral("id\ttext"), QStringLiteral("1\tYes"), QStringLiteral("  23 = \"Quoted text\" "),
+         QStringLiteral("456,Comma, kept"), QStringLiteral("not a line"), QStringLiteral("7;")});
+    QCOMPARE(strings.size(), 4);
+    QCOMPARE(strings.value(1), QStringLiteral("Yes"));
+    QCOMPARE(strings.value(23), QStringLiteral("Quoted text"));
+    QCOMPARE(strings.value(456), QStringLiteral("Comma, kept"));
+    QCOMPARE(strings.value(7), QString());
+
+    QTemporaryDir dir;
+    QFile table(dir.filePath(QStringLiteral("strings.txt")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("12\tClan Hall\r\n13\tCastle\r\n");
+    table.close();
+    QVERIFY(PreviewOptions::setSystemStringTable(table.fileName()));
+    const QHash<int, QString> used =
+        PreviewOptions::systemStringsOf(QStringLiteral("<a>&$13; &$99; &$12;</a>"));
+    QCOMPARE(used, (QHash<int, QString>{{12, QStringLiteral("Clan Hall")}, {13, QStringLiteral("Castle")}}));
+    QString error;
+    QVERIFY(!PreviewOptions::setSystemStringTable(dir.filePath(QStringLiteral("none.txt")), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(PreviewOptions::systemStringsOf(QStringLiteral("&$12;")).isEmpty());
+    QVERIFY(PreviewOptions::setSystemStringTable(QString()));
 }
 
 void TestPreviewLinks::deletesPreviewFiles()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 class TestRender : public QObject
 {
     Q_OBJECT
@@ -17,9 +19,18 @@ private Q_SLOTS:
     void rendersFramedPage();
     void reportsErrors_data();
     void reportsErrors();
+    void linksAreReadable();
+    void eachBreakAddsALine();
+    void levelColourInEverySpelling();
+    void textFollowsAnEditBox();
+    void fontColourReachesCells();
+    void missingTexturesAreQuiet();
+    void pagesWithoutHeadGetTheLook();
 
 private:
     int render(const QStringList &args, QString *error = nullptr);
+    // The page area of a fixture page rendered in the chat view.
+    QImage renderPage(const QString &fixture);
     QTemporaryDir m_folder; // the program folder: frames/, img/
     QTemporaryDir m_out;
 };
@@ -52,6 +63,44 @@ bool hasButtonRun(const QImage &image, const QRect &area, int width)
         }
     }
     return false;
+}
+
+const QRect kChatPage(29, 62, 298, 362);
+
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The tops of the bands of rows that hold pixels of the given kind.
+template <typename Match> QList<int> bandTops(const QImage &image, Match match)
+{
+    QList<int> tops;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width() && !any; ++x)
+            any = match(image.pixel(x, y));
+        if (any && !inBand)
+            tops << y;
+        inBand = any;
+    }
+    return tops;
+}
+
+bool isBright(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) > 150;
 }
 
 } // namespace
@@ -157,6 +206,131 @@ void TestRender::reportsErrors()
     QCOMPARE(render(args, &error), 1);
     QVERIFY2(error.contains(QLatin1StringView("dravik-devtools: ")), qPrintable(error));
     QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("x.png"))));
+}
+
+QImage TestRender::renderPage(const QString &fixture)
+{
+    const QString out = m_out.filePath(fixture + QStringLiteral(".png"));
+    QString error;
+    const int code = render({QStringLiteral("--render"),
+                             QStringLiteral(DRAVIK_PREVIEW_TEST_DATA "/") + fixture + QStringLiteral(".htm"),
+                             QStringLiteral("-o"), out, QStringLiteral("--view"), QStringLiteral("chat")},
+                            &error);
+    if (code != 0) {
+        qWarning("render of %s failed: %s", qPrintable(fixture), qPrintable(error));
+        return QImage();
+    }
+    return QImage(out).copy(kChatPage).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestRender::linksAreReadable()
+{
+    const QImage page = renderPage(QStringLiteral("look-link"));
+    QVERIFY(!page.isNull());
+    // the strongest pixel of the link row against the page colour
+    QRgb best = kPage;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (contrast(page.pixel(x, y), kPage) > contrast(best, kPage))
+                best = page.pixel(x, y);
+    QVERIFY2(contrast(best, kPage) >= 4.5, qPrintable(QColor(best).name()));
+    QVERIFY2(qBlue(best) > qRed(best), qPrintable(QColor(best).name())); // a blue, as the client draws them
+}
+
+void TestRender::eachBreakAddsALine()
+{
+    const QImage page = renderPage(QStringLiteral("look-breaks"));
+    QVERIFY(!page.isNull());
+    // AAAA<br>BBBB<br><br>CCCC<br><br><br>DDDD: one, two and three lines apart
+    const QList<int> tops = bandTops(page.copy(0, 0, page.width(), 200), isBright);
+    QCOMPARE(tops.size(), 4);
+    const int line = tops[1] - tops[0];
+    QVERIFY2(line >= 14 && line <= 18, qPrintable(QString::number(line)));
+    QCOMPARE(tops[2] - tops[1], 2 * line);
+    QCOMPARE(tops[3] - tops[2], 3 * line);
+}
+
+void TestRender::levelColourInEverySpelling()
+{
+    const QImage page = renderPage(QStringLiteral("look-level"));
+    QVERIFY(!page.isNull());
+    auto isYellow = [](QRgb c) { return qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) < 90; };
+    auto hasText = [](QRgb c) { return !isPage(c); };
+    // four lines, one for each spelling, every one in yellow
+    const QList<int> tops = bandTops(page.copy(0, 0, page.width(), 120), hasText);
+    QCOMPARE(tops.size(), 4);
+    for (int i = 0; i < tops.size(); ++i) {
+        int yellow = 0;
+        for (int y = tops[i]; y < tops[i] + 12; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                yellow += isYellow(page.pixel(x, y));
+        QVERIFY2(yellow > 30, qPrintable(QStringLiteral("line %1: %2 yellow pixels").arg(i).arg(yellow)));
+    }
+}
+
+void TestRender::textFollowsAnEditBox()
+{
+    const QImage page = renderPage(QStringLiteral("look-edit"));
+    QVERIFY(!page.isNull());
+    // the box: its left edge is the first non-page pixel of the top rows
+    int boxLeft = -1, textLeft = -1;
+    for (int y = 0; y < 30 && boxLeft < 0; ++y)
+        for (int x = 0; x < page.width() && boxLeft < 0; ++x)
+            if (!isPage(page.pixel(x, y)))
+                boxLeft = x;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (isBright(page.pixel(x, y)) && (textLeft < 0 || x < textLeft))
+                textLeft = x;
+    QVERIFY(boxLeft >= 0 && textLeft >= 0);
+    QVERIFY2(textLeft >= boxLeft + 60,
+             qPrintable(QStringLiteral("box at %1, text at %2").arg(boxLeft).arg(textLeft)));
+}
+
+void TestRender::fontColourReachesCells()
+{
+    const QImage page = renderPage(QStringLiteral("look-cell"));
+    QVERIFY(!page.isNull());
+    int red = 0, white = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            red += qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
+            white += isBright(c);
+        }
+    QVERIFY2(red > 40 && white == 0, qPrintable(QStringLiteral("red %1, white %2").arg(red).arg(white)));
+}
+
+void TestRender::missingTexturesAreQuiet()
+{
+    const QImage page = renderPage(QStringLiteral("look-missing"));
+    QVERIFY(!page.isNull());
+    // nothing loud (no broken-picture sign), and a faint frame of the
+    // given 64x32 size where the first texture would be
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            const int away = qMax(qAbs(qRed(c) - qRed(kPage)),
+                                  qMax(qAbs(qGreen(c) - qGreen(kPage)), qAbs(qBlue(c) - qBlue(kPage))));
+            QVERIFY2(away < 70,
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(QColor(c).name()).arg(x).arg(y)));
+            if (away >= 6 && y < 40)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    QVERIFY2(qAbs(drawn.width() - 64) <= 1 && qAbs(drawn.height() - 32) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+}
+
+void TestRender::pagesWithoutHeadGetTheLook()
+{
+    const QImage page = renderPage(QStringLiteral("look-noscrollbar"));
+    QVERIFY(!page.isNull());
+    int bright = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            bright += isBright(page.pixel(x, y));
+    QVERIFY2(bright > 50, qPrintable(QString::number(bright))); // white text, not black
 }
 
 QTEST_GUILESS_MAIN(TestRender)
