@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
+#include <functional>
 #include <QtTest>
 #include <unistd.h>
 
@@ -52,6 +53,12 @@ inline bool waitForPictures(PreviewHost *host)
     return false;
 }
 
+// Where the browser's mouse input arrives.
+inline QWidget *inputWidget(PreviewHost *host)
+{
+    return host->focusProxy() ? host->focusProxy() : host;
+}
+
 // The centre of the n-th element matching selector, in view coordinates.
 inline QPoint centreOf(PreviewHost *host, const QString &selector, int n = 0)
 {
@@ -67,6 +74,23 @@ inline QPoint centreOf(PreviewHost *host, const QString &selector, int n = 0)
     return QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
 }
 
+// Clicks the n-th element matching selector until answered() tells the click
+// arrived: a loaded machine may drop a click that comes before the browser has
+// shown its first frame. answered() waits for the click's effect itself.
+inline bool clickUntil(PreviewHost *host, const QString &selector, int n,
+                       const std::function<bool()> &answered, int attempts = 4)
+{
+    for (int i = 0; i < attempts; ++i) {
+        const QPoint at = centreOf(host, selector, n);
+        if (at.x() < 0)
+            return false;
+        QTest::mouseClick(inputWidget(host), Qt::LeftButton, {}, at);
+        if (answered())
+            return true;
+    }
+    return false;
+}
+
 // The host's pixels once they have stopped changing.
 inline QImage stableGrab(QWidget *host)
 {
@@ -79,12 +103,6 @@ inline QImage stableGrab(QWidget *host)
         shot = std::move(next);
     }
     return shot;
-}
-
-// Where the browser's mouse input arrives.
-inline QWidget *inputWidget(PreviewHost *host)
-{
-    return host->focusProxy() ? host->focusProxy() : host;
 }
 
 // The offscreen platform with one 1600x1000 screen (its default screen is
