@@ -308,12 +308,13 @@ QString pageLookScript(const QHash<QString, QString> &missingPictures,
 }
 
 QString pageRewriteScript(const QString &html, const QHash<QString, QString> &missingPictures,
-                          const QHash<int, QString> &systemStrings)
+                          const QHash<int, QString> &systemStrings, bool keepScroll)
 {
     const QByteArray text = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
-    return QStringLiteral(
-               "(function (html) { var at = [Math.floor(window.scrollX), Math.floor(window.scrollY)]; "
-               "document.open(); document.write(html); document.close(); ") +
+    return QStringLiteral("(function (html) { var at = ") +
+           (keepScroll ? QStringLiteral("[Math.floor(window.scrollX), Math.floor(window.scrollY)]")
+                       : QStringLiteral("[0, 0]")) +
+           QStringLiteral("; document.open(); document.write(html); document.close(); ") +
            pageLookFunction() + QLatin1Char('(') + jsonObject(missingPictures) + QStringLiteral(", ") +
            jsonObject(systemStrings) + QStringLiteral(", at); return ['loading', at[0], at[1]]; })(") +
            QString::fromUtf8(text.mid(1, text.size() - 2)) + QLatin1Char(')');

@@ -37,8 +37,9 @@ QString pageLookScript(const QHash<QString, QString> &missingPictures,
                        const QHash<int, QString> &systemStrings, std::optional<QPoint> scroll = std::nullopt);
 
 // Replaces the document of the loaded page by html in place (no navigation:
-// far cheaper than loading a new page), keeps its scroll position and gives
-// it the look. Answers ["loading", scrollX, scrollY]: the host then waits for
-// the pictures and applies the look once more with what it then knows.
+// far cheaper than loading a new page), keeps its scroll position (or scrolls
+// to the top) and gives it the look. Answers ["loading", scrollX, scrollY]:
+// the host then waits for the pictures and applies the look once more with
+// what it then knows.
 QString pageRewriteScript(const QString &html, const QHash<QString, QString> &missingPictures,
-                          const QHash<int, QString> &systemStrings);
+                          const QHash<int, QString> &systemStrings, bool keepScroll = true);

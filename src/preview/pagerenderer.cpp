@@ -1,14 +1,10 @@
 #include "pagerenderer.h"
 
-#include "pagelook.h"
 #include "previewhost.h"
-#include "previewoptions.h"
 #include "previewpanel.h"
 #include "previewprofile.h"
 #include "previewwindow.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPainter>
 #include <QPointer>
 #include <QWebEngineScript>
@@ -62,15 +58,6 @@ const QString kNearWindowLength =
                    " r.selectNodeContents(document.body);"
                    " var bottom = r.getBoundingClientRect().bottom + window.scrollY;"
                    " return Math.abs(bottom - window.innerHeight) <= 48; })()");
-
-// Replaces the loaded document's content by html, parsed as a load parses it.
-QString writeScript(const QString &html)
-{
-    const QByteArray quoted = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
-    return QStringLiteral("(function (a) { document.open(); document.write(a[0]); document.close(); "
-                          "window.scrollTo(0, 0); return true; })(") +
-           QString::fromUtf8(quoted) + QLatin1Char(')');
-}
 
 } // namespace
 
@@ -134,11 +121,11 @@ void PageRenderer::render(const QString &html)
     m_busy = true;
     ++m_serial;
     m_clock.start();
-    const QString page = m_view == Board ? PreviewWindow::boardHtml(html) : html;
+    m_page = m_view == Board ? PreviewWindow::boardHtml(html) : html;
     if (m_reuseDocument && m_pagesInDocument > 0 && m_pagesInDocument < kPagesPerDocument)
-        writePage(page);
+        writePage();
     else
-        loadPage(page);
+        loadPage();
     // Nothing may hang: a page that never completes fails after the time-out.
     QTimer::singleShot(kTimeoutMs, this, [this, serial = m_serial] {
         if (m_busy && m_serial == serial)
@@ -147,39 +134,21 @@ void PageRenderer::render(const QString &html)
     });
 }
 
-void PageRenderer::loadPage(const QString &page)
+void PageRenderer::loadPage()
 {
     m_step = Loading;
     m_pagesInDocument = 0;
     m_urlBefore = m_browser->url();
-    m_browser->showHtml(page);
+    m_browser->loadHtml(m_page);
 }
 
 // Loading a document costs the browser more than the page itself (a new
-// document and a new script world for the look), so further pages are
-// written into the loaded one and given the look at once.
-void PageRenderer::writePage(const QString &page)
+// document and a new script world for the look), so further pages replace
+// the loaded one in place, as the preview's refreshes do.
+void PageRenderer::writePage()
 {
     m_step = Writing;
-    m_page = page;
-    QPointer<PageRenderer> self(this);
-    // The look as the host gives it after a load: placeholders for missing
-    // pictures and the page's system strings included.
-    const QString look =
-        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(page));
-    m_browser->page()->runJavaScript(writeScript(page) + QStringLiteral(";\n") + look,
-                                     QWebEngineScript::ApplicationWorld,
-                                     [self, serial = m_serial](const QVariant &written) {
-                                         if (!self || self->m_serial != serial || self->m_step != Writing)
-                                             return;
-                                         if (!written.toBool()) {
-                                             self->loadPage(self->m_page);
-                                             return;
-                                         }
-                                         ++self->m_pagesInDocument;
-                                         self->m_step = Pictures;
-                                         self->checkPictures();
-                                     });
+    m_browser->showHtml(m_page, PreviewHost::Scroll::Top);
 }
 
 // A page about as long as the window can come out of a load with a scroll
@@ -196,7 +165,7 @@ void PageRenderer::checkLength()
                                          if (!self || self->m_serial != serial || self->m_step != Length)
                                              return;
                                          if (near.toBool()) {
-                                             self->loadPage(self->m_page);
+                                             self->loadPage();
                                              return;
                                          }
                                          self->m_step = Drawing;
@@ -207,6 +176,12 @@ void PageRenderer::checkLength()
 
 void PageRenderer::onDocumentComplete()
 {
+    if (m_step == Writing) {
+        ++m_pagesInDocument;
+        m_step = Pictures;
+        checkPictures();
+        return;
+    }
     // Only the load of the page itself counts: not the browser's first, empty
     // page, nor a load that a time-out left behind.
     if (m_step != Loading || m_browser->url() == m_urlBefore ||

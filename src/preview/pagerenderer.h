@@ -56,8 +56,8 @@ Q_SIGNALS:
 
 private:
     enum Step { Idle, Loading, Writing, Pictures, Length, Drawing };
-    void loadPage(const QString &page);
-    void writePage(const QString &page);
+    void loadPage();
+    void writePage();
     void checkLength();
     void onDocumentComplete();
     void checkPictures();
@@ -76,7 +76,7 @@ private:
     QTimer m_poll;
     Step m_step = Idle;
     QUrl m_urlBefore; // of the document before a load
-    QString m_page;   // being written
+    QString m_page;   // being rendered
     int m_pagesInDocument = 0;
     bool m_showsContent = false; // the page has text or pictures
     bool m_reuseDocument = true;

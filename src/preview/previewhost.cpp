@@ -106,18 +106,33 @@ void PreviewHost::registerSchemes()
     PreviewProfile::registerSchemes();
 }
 
-void PreviewHost::showHtml(const QString &html)
+void PreviewHost::showHtml(const QString &html, Scroll scroll)
+{
+    const QString tagged = tagPage(html);
+    if (canRewrite())
+        rewritePage(tagged, scroll);
+    else
+        loadTaggedPage(tagged);
+}
+
+void PreviewHost::loadHtml(const QString &html)
+{
+    loadTaggedPage(tagPage(html));
+}
+
+QString PreviewHost::tagPage(const QString &html)
 {
     m_html = html;
     ++m_generation;
     ActionLinks::TaggedPage tagged = ActionLinks::tagPage(html, m_generation);
     m_targets = std::move(tagged.targets);
-    if (canRewrite()) {
-        rewritePage(tagged.html);
-        return;
-    }
+    return std::move(tagged.html);
+}
+
+void PreviewHost::loadTaggedPage(const QString &taggedHtml)
+{
     const QString key = QStringLiteral("%1/%2.htm").arg(m_serial).arg(m_generation);
-    const QUrl url = PreviewProfile::putPage(key, tagged.html.toUtf8());
+    const QUrl url = PreviewProfile::putPage(key, taggedHtml.toUtf8());
     if (!m_pageKey.isEmpty())
         PreviewProfile::dropPage(m_pageKey);
     m_pageKey = key;
@@ -132,12 +147,13 @@ bool PreviewHost::canRewrite() const
            current.path().startsWith(QLatin1StringView("/~page/"));
 }
 
-void PreviewHost::rewritePage(const QString &taggedHtml)
+void PreviewHost::rewritePage(const QString &taggedHtml, Scroll scroll)
 {
     const int generation = m_generation;
     QPointer<PreviewHost> self(this);
-    const QString script = pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(),
-                                             PreviewOptions::systemStringsOf(m_html));
+    const QString script =
+        pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html),
+                          scroll == Scroll::Kept);
     page()->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
             if (!self || generation != self->m_generation)

@@ -42,10 +42,19 @@ public:
     // QApplication.
     static void registerSchemes();
 
+    // Where a page that replaces the document in place is scrolled to: where
+    // the page before it was (a refresh of the page being edited), or the top
+    // (another page).
+    enum class Scroll { Kept, Top };
+
     // Replaces the page by html (the transform's output), from memory: the
     // first page and a page after a navigation elsewhere are loaded, later
     // ones replace the document in place.
-    void showHtml(const QString &html);
+    void showHtml(const QString &html, Scroll scroll = Scroll::Kept);
+
+    // Loads html as a new document, even where it could replace the loaded
+    // one in place.
+    void loadHtml(const QString &html);
 
     // The page last given to showHtml.
     QString html() const { return m_html; }
@@ -77,7 +86,10 @@ private:
     void linkOpenedAside(const QUrl &url);
     void onLoadFinished(bool ok);
     bool canRewrite() const;
-    void rewritePage(const QString &taggedHtml);
+    void rewritePage(const QString &taggedHtml, Scroll scroll);
+    // Makes html the host's page and answers it with its links marked.
+    QString tagPage(const QString &html);
+    void loadTaggedPage(const QString &taggedHtml);
     void finishRewrite(int generation, const QString &readyState);
     void watchChild(QObject *child);
 

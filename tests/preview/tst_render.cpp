@@ -122,6 +122,11 @@ void TestRender::initTestCase()
     for (const char *name : {"npcchat.png", "board.png"})
         QVERIFY(QFile::copy(QStringLiteral(DRAVIK_ASSETS_DIR "/frames/") + QLatin1StringView(name),
                             m_folder.filePath(QStringLiteral("frames/") + QLatin1StringView(name))));
+    // The template's separator lines are one pixel high: drawn as missing,
+    // the browser paints their dashed frame in some runs and not in others.
+    QDir().mkpath(m_folder.filePath(QStringLiteral("img/l2ui")));
+    QVERIFY(QFile::copy(QStringLiteral(DRAVIK_ASSETS_DIR "/img/l2ui/SquareGray.png"),
+                        m_folder.filePath(QStringLiteral("img/l2ui/SquareGray.png"))));
 }
 
 int TestRender::render(const QStringList &args, QString *error, const QString &workingDir)
