@@ -95,6 +95,11 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     connect(m_pageAssistant, &PageAssistant::openPageRequested, this, &MainWindow::openRecentFile);
     for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
         connect(host, &PreviewHost::actionOpenRequested, m_pageAssistant, &PageAssistant::openActionTarget);
+    connect(m_pageAssistant, &PageAssistant::clientTexturesFolderChosen, this, [this](const QString &folder) {
+        SettingsStore::PreviewSettings settings = SettingsStore::readPreviewSettings();
+        settings.clientTexturesFolder = folder;
+        changePreviewSettings(settings);
+    });
 
     applyPreviewSettings(SettingsStore::readPreviewSettings(), false);
     m_previewRefreshTimer->start();

@@ -212,6 +212,8 @@ private:
     // system-string table for the pages, the refresh timer's delay; a table
     // that cannot be read is reported when reportErrors says so.
     void applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors);
+    // Applies and keeps preview settings the user chose.
+    void changePreviewSettings(const SettingsStore::PreviewSettings &settings);
 
     bool writeDocument(const QString &path);
     QString askOpenPath();

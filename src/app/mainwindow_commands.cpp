@@ -250,11 +250,16 @@ void MainWindow::openPreviewSettings()
     chosen.clientTexturesFolder = dialog.texturesFolder();
     chosen.systemStringTable = dialog.systemStringTable();
     chosen.refreshDelayMs = dialog.delayMs();
-    applyPreviewSettings(chosen, true);
+    changePreviewSettings(chosen);
+}
+
+void MainWindow::changePreviewSettings(const SettingsStore::PreviewSettings &settings)
+{
+    applyPreviewSettings(settings, true);
     QString error;
-    if (!SettingsStore::writePreviewSettings(chosen, &error))
+    if (!SettingsStore::writePreviewSettings(settings, &error))
         reportSettingsError(error);
-    // The preview shows the page with the new textures and strings.
+    // The preview and the checks see the page with the new textures and strings.
     m_previewOutdated = true;
 }
 

@@ -2,6 +2,7 @@
 // (when the stored group carries the expected version), written at an
 // accepted close and when the editor settings are confirmed.
 #include "mainwindow.h"
+#include "pageassistant.h"
 #include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
@@ -76,6 +77,7 @@ bool MainWindow::saveSettings()
 void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors)
 {
     PreviewOptions::setClientTexturesFolder(settings.clientTexturesFolder);
+    m_pageAssistant->setClientTexturesFolder(settings.clientTexturesFolder);
     QString error;
     if (!PreviewOptions::setSystemStringTable(settings.systemStringTable, &error) && reportErrors)
         QMessageBox::warning(this, QStringLiteral("Preview settings"),

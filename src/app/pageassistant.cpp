@@ -12,20 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
 
 namespace {
-
-// Where the client textures folder is kept, beside the program's other settings.
-const QString kTexturesKey = QStringLiteral("1.6/Check/ClientTexturesFolder");
-
-QSettings settingsStore()
-{
-    return QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
-}
 
 // The end of the text a finding points at: a tag or word up to a blank, '>'
 // or a quote; at least one character.
@@ -84,7 +75,7 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageAssistant::onCharAdded);
     m_editor->installEventFilter(this);
 
-    setClientTexturesFolder(settingsStore().value(kTexturesKey).toString());
+    setClientTexturesFolder(QString());
 }
 
 void PageAssistant::chooseClientTexturesFolder()
@@ -94,8 +85,7 @@ void PageAssistant::chooseClientTexturesFolder()
     if (folder.isEmpty())
         return;
     setClientTexturesFolder(folder);
-    QSettings settings = settingsStore();
-    settings.setValue(kTexturesKey, folder);
+    Q_EMIT clientTexturesFolderChosen(folder);
 }
 
 void PageAssistant::setClientTexturesFolder(const QString &folder)

@@ -41,7 +41,8 @@ public:
     const QList<PageLink> &links() const { return m_links; }
 
     // The pictures beside the program, and the client's textures once the
-    // user has named their folder ("Client textures...", kept in the settings).
+    // user has named their folder: the preview's client textures folder (its
+    // settings, or "Client textures..." here, which the owner keeps).
     const TextureCatalog &textures() const { return m_textures; }
     void setClientTexturesFolder(const QString &folder);
     QString clientTexturesFolder() const { return m_clientTexturesFolder; }
@@ -60,6 +61,8 @@ public:
 
 Q_SIGNALS:
     void openPageRequested(const QString &path);
+    // The user named another client textures folder.
+    void clientTexturesFolderChosen(const QString &folder);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

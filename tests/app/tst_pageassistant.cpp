@@ -4,7 +4,9 @@
 #include "app/findingspanel.h"
 #include "app/mainwindow.h"
 #include "app/pageassistant.h"
+#include "app/settingsstore.h"
 #include "apptest.h"
+#include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
 #include "preview/webtestsupport.h"
 
@@ -189,8 +191,7 @@ private Q_SLOTS:
         QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("note"));
 
         AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
-            dialog->setDirectory(QFileInfo(textures.path()).absolutePath());
-            dialog->selectFile(QFileInfo(textures.path()).fileName());
+            dialog->setDirectory(textures.path());
             static_cast<QDialog *>(dialog)->accept();
         });
         form->findChild<QToolButton *>("clientTexturesButton")->click();
@@ -198,12 +199,16 @@ private Q_SLOTS:
         editor->append(" ");
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItem(0)->text(1), QStringLiteral("warning"), 6000);
 
-        // Kept for the next start.
+        // One folder for the checks and the preview, kept for the next start.
+        QCOMPARE(PreviewOptions::clientTexturesFolder(), textures.path());
+        QCOMPARE(SettingsStore::readPreviewSettings().clientTexturesFolder, textures.path());
         cleanup();
         open({});
         QCOMPARE(assistant->clientTexturesFolder(), textures.path());
-        assistant->setClientTexturesFolder(QString());
-        QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools")).remove("1.6/Check");
+        SettingsStore::PreviewSettings settings = SettingsStore::readPreviewSettings();
+        settings.clientTexturesFolder.clear();
+        QVERIFY(SettingsStore::writePreviewSettings(settings));
+        PreviewOptions::setClientTexturesFolder(QString());
     }
 
     void completion()
