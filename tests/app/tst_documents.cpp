@@ -57,14 +57,17 @@ void answerFileDialog(const QString &path)
             dialog->reject();
             return;
         }
-        // Typed into the name field, as a user would: the dialog reads its
-        // folder asynchronously, so selectFile() alone may come too early.
+        // Typed into the name field, as a user would, right before the
+        // dialog is accepted: the dialog reads its folder asynchronously and
+        // then selects the name it was opened with, over anything set earlier.
         dialog->setDirectory(QFileInfo(path).absolutePath());
-        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            edit->setText(QFileInfo(path).fileName());
-        else
-            dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        QTimer::singleShot(0, dialog, [dialog, path] {
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(QFileInfo(path).fileName());
+            else
+                dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
     });
 }
 

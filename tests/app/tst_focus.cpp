@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(other.waitForStarted(kWait));
         // The window manager hands the keyboard to a new window on its own
         // time; without that there is nothing to steal, and nothing to test.
-        QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kWait);
+        (void)QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kWait);
         const QList<WId> active = rootWindowList("_NET_ACTIVE_WINDOW");
         if (QApplication::activeWindow() != nullptr || active.isEmpty()) {
             other.kill();

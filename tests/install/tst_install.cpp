@@ -284,17 +284,23 @@ void TestInstall::installedProgramRuns()
         0);
     const QImage image(png);
     QVERIFY(!image.isNull());
-    int white = 0, framePixels = 0;
+    const QImage texture(imgFolder + QStringLiteral("/l2ui/SquareWhite.png"));
+    QVERIFY(!texture.isNull());
+    const QRgb square = texture.pixel(texture.width() / 2, texture.height() / 2);
+    const auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= 6 && qAbs(qGreen(a) - qGreen(b)) <= 6 && qAbs(qBlue(a) - qBlue(b)) <= 6;
+    };
+    int squarePixels = 0, framePixels = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
-            if (qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245)
-                ++white;
-            else if (qAbs(qRed(c) - 0x1C) > 12 || qAbs(qGreen(c) - 0x1B) > 12 || qAbs(qBlue(c) - 0x17) > 12)
+            if (near(c, square))
+                ++squarePixels;
+            else if (!near(c, qRgb(0x1C, 0x1B, 0x17)))
                 ++framePixels;
         }
     }
-    QVERIFY2(white >= 60 * 60 && white <= 70 * 70, qPrintable(QString::number(white)));
+    QVERIFY2(squarePixels >= 60 * 60 && squarePixels <= 70 * 70, qPrintable(QString::number(squarePixels)));
     QVERIFY2(framePixels > 1000, "no window picture around the page");
 
     // Running it wrote nothing into the installed tree.
