@@ -222,7 +222,9 @@ void TestPreviewHost::ordinaryLinkIsFollowed()
 void TestPreviewHost::linkOutOfThePreviewIsStopped_data()
 {
     QTest::addColumn<QString>("href");
-    QTest::newRow("relative file") << QStringLiteral("other.htm");
+    // (not "other.htm": the page of the test before, which the preview holds
+    // and a click may follow)
+    QTest::newRow("relative file") << QStringLiteral("elsewhere.htm");
     QTest::newRow("web") << QStringLiteral("http://example.invalid/page.htm");
     QTest::newRow("local file") << QStringLiteral("file:///tmp/page.htm");
 }
@@ -237,9 +239,6 @@ void TestPreviewHost::linkOutOfThePreviewIsStopped()
         m_host, transform({QStringLiteral("<html><body><a href=\"%1\">away</a></body></html>").arg(href)})));
     const QUrl before = m_host->url();
     const QString reported = clickLink(m_host, 0);
-    // Known fault: since refreshes rewrite the loaded page in place, a
-    // relative href is not reported (nothing leaves the page either).
-    QEXPECT_FAIL("relative file", "relative links in a rewritten page are not reported yet", Abort);
     QVERIFY2(reported.startsWith(kS), qPrintable(reported));
     QVERIFY2(reported.contains(href.section(QLatin1Char('/'), -1)), qPrintable(reported));
     QTest::qWait(300);
