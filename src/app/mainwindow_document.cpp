@@ -60,7 +60,6 @@ void MainWindow::newDocument()
     m_editor->setModified(false);
     updateDocumentStatus();
     resetTodoSnapshot();
-    updateTodos();
     m_previewOutdated = true;
 }
 
@@ -155,7 +154,6 @@ void MainWindow::loadDocument(const QString &path, const DocumentCodec::Decoded 
     m_document.file = path;
     m_document.format = decoded.format;
     resetTodoSnapshot();
-    updateTodos();
     m_editor->setModified(false);
     m_document.recordDiskStamp();
     updateDocumentStatus();

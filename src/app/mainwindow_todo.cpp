@@ -74,7 +74,10 @@ void MainWindow::saveTodosAtShutdown()
 void MainWindow::resetTodoSnapshot()
 {
     m_todoSnapshot.assign(m_editor->documentLines());
+    // The snapshot is the text as it now is: the change that loaded it is
+    // handled.
     m_pendingEdit.reset();
+    m_unreportedChange = false;
     m_savedLines.reset(m_todoSnapshot.lines());
     // Another document: its marks at once, and its entries in the list with
     // nothing selected.

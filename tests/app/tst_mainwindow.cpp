@@ -44,6 +44,30 @@ private Q_SLOTS:
         form.reset();
     }
 
+    // The document's lines, read in one piece, split where the editor
+    // splits them: every line-end style, mixed, and characters of any width.
+    void documentLinesSplitAsTheEditorDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one line") << QStringLiteral("<html>");
+        QTest::newRow("crlf, final break") << QStringLiteral("a\r\nb\r\n");
+        QTest::newRow("lf, no final break") << QStringLiteral("a\n\nb");
+        QTest::newRow("lone cr") << QStringLiteral("a\rb\r");
+        QTest::newRow("mixed") << QStringLiteral("a\r\n\rb\n\r\nc\n\r");
+        QTest::newRow("wide characters") << QStringLiteral("\u00E9t\u00E9\r\n\u043F\u0440\u0438\n\U0001F600");
+    }
+    void documentLinesSplitAsTheEditorDoes()
+    {
+        QFETCH(QString, text);
+        form->m_editor->setText(text);
+        QStringList oneByOne;
+        for (int i = 0; i < form->m_editor->documentLineCount(); ++i)
+            oneByOne << form->m_editor->documentLine(i);
+        QCOMPARE(form->m_editor->documentLines(), oneByOne);
+        QCOMPARE(form->m_editor->documentLines().size(), text.isEmpty() ? 0 : form->m_editor->lines());
+    }
+
     void startState()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
