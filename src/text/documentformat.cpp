@@ -1,6 +1,7 @@
 #include "documentformat.h"
 
 #include "codepage.h"
+#include "utf16.h"
 
 #include <QStringDecoder>
 
@@ -22,33 +23,6 @@ const NamedEncoding kUnicodeEncodings[] = {
     {Encoding::Utf16LE, "utf-16le", "UTF-16 LE"},
     {Encoding::Utf16BE, "utf-16be", "UTF-16 BE"},
 };
-
-QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
-{
-    const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    QChar *dst = out.data();
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned a = src[2 * i], b = src[2 * i + 1];
-        dst[i] = QChar(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-    }
-    return out;
-}
-
-QByteArray encodeUtf16(QStringView text, bool bigEndian)
-{
-    QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
-    auto *dst = reinterpret_cast<unsigned char *>(out.data());
-    *dst++ = bigEndian ? 0xFE : 0xFF;
-    *dst++ = bigEndian ? 0xFF : 0xFE;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *dst++ = static_cast<unsigned char>(bigEndian ? u >> 8 : u & 0xFF);
-        *dst++ = static_cast<unsigned char>(bigEndian ? u & 0xFF : u >> 8);
-    }
-    return out;
-}
 
 QString decodeUtf8(QByteArrayView bytes)
 {
@@ -233,9 +207,9 @@ DocumentCodec::Decoded DocumentCodec::decodeAs(const QByteArray &bytes, const Do
     const QByteArrayView all(bytes);
     switch (encoding.encoding) {
     case Encoding::Utf16LE:
-        return finish(decodeUtf16(all.sliced(startsWith(all, "\xFF\xFE", 2) ? 2 : 0), false), encoding);
+        return finish(Utf16::decode(all.sliced(startsWith(all, "\xFF\xFE", 2) ? 2 : 0), false), encoding);
     case Encoding::Utf16BE:
-        return finish(decodeUtf16(all.sliced(startsWith(all, "\xFE\xFF", 2) ? 2 : 0), true), encoding);
+        return finish(Utf16::decode(all.sliced(startsWith(all, "\xFE\xFF", 2) ? 2 : 0), true), encoding);
     case Encoding::Utf8:
     case Encoding::Utf8WithMark: {
         DocumentFormat format = encoding;
@@ -266,9 +240,9 @@ QByteArray DocumentCodec::encode(QStringView text, const DocumentFormat &format,
     case Encoding::Utf8WithMark:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Utf16LE:
-        return encodeUtf16(text, false);
+        return Utf16::encodeWithMark(text, false);
     case Encoding::Utf16BE:
-        return encodeUtf16(text, true);
+        return Utf16::encodeWithMark(text, true);
     case Encoding::CodePage:
         break;
     }

@@ -1,28 +1,12 @@
 #include "textfile.h"
 
 #include "codepage.h"
+#include "utf16.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-namespace {
-
-QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
-{
-    const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    QChar *dst = out.data();
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned a = src[2 * i], b = src[2 * i + 1];
-        dst[i] = QChar(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-    }
-    return out;
-}
-
-} // namespace
 
 TextFile::Content TextFile::decode(const QByteArray &bytes)
 {
@@ -32,10 +16,10 @@ TextFile::Content TextFile::decode(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         content.encoding = Encoding::Utf16LE;
-        text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
+        text = Utf16::decode(QByteArrayView(bytes).sliced(2), false);
     } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
         content.encoding = Encoding::Utf16BE;
-        text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
+        text = Utf16::decode(QByteArrayView(bytes).sliced(2), true);
     } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         content.encoding = Encoding::Utf8;
         // The mark is behind us: a further U+FEFF is a character of the text.
