@@ -203,6 +203,9 @@ private:
     void loadDocument(const QString &path, const DocumentCodec::Decoded &decoded);
     bool confirmDiscardingChanges(const QString &question);
     bool confirmOverwritingDiskChange();
+    // Asks question (with %1 for the document's file) about the file on disk; "No"
+    // is the default answer.
+    bool askAboutDiskChange(const QString &objectName, const QString &question);
     void checkDiskChange();
     void updateDocumentStatus();
     QString askEncoding(const QString &title);

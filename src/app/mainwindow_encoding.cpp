@@ -243,14 +243,9 @@ void MainWindow::checkDiskChange()
                     .arg(m_document.file),
                 10000);
     } else {
-        QMessageBox box(QMessageBox::Warning, kAppTitle,
-                        QStringLiteral("The file \"%1\" was changed by another program.\n\nRead it again "
-                                       "and lose the changes made here?")
-                            .arg(m_document.file),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setObjectName(QStringLiteral("DiskChangeQuestion"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() == QMessageBox::Yes)
+        if (askAboutDiskChange(QStringLiteral("DiskChangeQuestion"),
+                               QStringLiteral("The file \"%1\" was changed by another program.\n\nRead it "
+                                              "again and lose the changes made here?")))
             reloadDocument();
         else
             m_document.declineDiskChange();
@@ -262,12 +257,16 @@ bool MainWindow::confirmOverwritingDiskChange()
 {
     if (!m_document.changedOnDisk())
         return true;
-    QMessageBox box(QMessageBox::Warning, kAppTitle,
-                    QStringLiteral("The file \"%1\" was changed by another program since it was read.\n\n"
-                                   "Save over it, losing those changes?")
-                        .arg(m_document.file),
+    return askAboutDiskChange(QStringLiteral("OverwriteQuestion"),
+                              QStringLiteral("The file \"%1\" was changed by another program since it was "
+                                             "read.\n\nSave over it, losing those changes?"));
+}
+
+bool MainWindow::askAboutDiskChange(const QString &objectName, const QString &question)
+{
+    QMessageBox box(QMessageBox::Warning, kAppTitle, question.arg(m_document.file),
                     QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("OverwriteQuestion"));
+    box.setObjectName(objectName);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
