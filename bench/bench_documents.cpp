@@ -6,6 +6,7 @@
 // text; and opening and typing in a 5 MB page of one line.
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
+#include "benchenvironment.h"
 #include "preview/previewhost.h"
 #include "ratioreporter.h"
 #include "text/textfile.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
@@ -207,17 +207,11 @@ BENCHMARK(BM_Save_QFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Settings of their own, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    BenchEnvironment::prepareDisplay();
+    const auto settings = BenchEnvironment::privateSettings();
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
-    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    BenchEnvironment::nameProgram();
     MainWindow main;
     main.action(QStringLiteral("showPreviewAtStartup"))->setChecked(false);
     main.show();

@@ -3,6 +3,7 @@
 // another and grabs each, in the same process. The ratio printed is the bare
 // view's time over the folder render's, i.e. the folder render's pages per
 // second over the bare view's: above 1 the folder render is faster.
+#include "benchenvironment.h"
 #include "common/programfolder.h"
 #include "preview/folderrender.h"
 #include "preview/previewhost.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
-#include <unistd.h>
 
 namespace {
 
@@ -117,10 +117,7 @@ void BM_Baseline_BareView(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    BenchEnvironment::prepareDisplay();
     // The engine as the command sets it up (the bare view has one page
     // either way).
     prepareRenderEngine();

@@ -4,6 +4,7 @@
 // page into one bare QWebEngineView.
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
+#include "benchenvironment.h"
 #include "common/programfolder.h"
 #include "preview/previewhost.h"
 #include "preview/previewtransform.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include <unistd.h>
 
 namespace {
 
@@ -101,24 +101,18 @@ void BM_Baseline_BareView(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    BenchEnvironment::prepareDisplay();
     // One renderer process for all the preview browsers, as the editor's
     // main() sets it up.
     if (!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
              .contains(QLatin1String("--renderer-process-limit")))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
                 (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --renderer-process-limit=1").trimmed());
-    // Settings of their own, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const auto settings = BenchEnvironment::privateSettings();
 
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
-    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    BenchEnvironment::nameProgram();
 
     MainWindow main;
     g_main = &main;

@@ -8,6 +8,7 @@
 // TODO line tracking), in documents of 200 KB, 1 MB and 5 MB.
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
+#include "benchenvironment.h"
 #include "preview/previewhost.h"
 #include "ratioreporter.h"
 #include "tools/search/scintillasearchdocument.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -203,17 +203,11 @@ void BM_MainWindow_UndoRedo(benchmark::State &state, int occurrences, int bytes,
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Settings and a program folder of their own, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    BenchEnvironment::prepareDisplay();
+    const auto settings = BenchEnvironment::privateSettings();
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
-    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    BenchEnvironment::nameProgram();
     MainWindow main;
     g_main = &main;
     main.show();
