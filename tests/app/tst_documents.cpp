@@ -16,8 +16,8 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -27,8 +27,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -1101,6 +1101,25 @@ private Q_SLOTS:
         QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a "));
         form->m_editor->undo();
         QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
+    }
+
+    // Typing on a line marks it as edited once, however many keys it takes.
+    void editedLineIsMarkedOnce()
+    {
+        const QString path = dir.filePath("marked.htm");
+        writeBytes(path, "a\r\nb");
+        QVERIFY(form->openFile(path));
+        form->setCaret(1, 2);
+        QTest::keyClicks(form->m_editor, "xyz");
+        const auto marks = [this](int line) {
+            return form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
+                   (1u << CodeEditor::kEditedLineMarker);
+        };
+        QVERIFY(marks(0));
+        QVERIFY(!marks(1));
+        // One deletion removes one mark: none is left behind.
+        form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, 0, CodeEditor::kEditedLineMarker);
+        QVERIFY(!marks(0));
     }
 
     void nonRegularFilesAreRefused()
