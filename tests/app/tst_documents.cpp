@@ -3,6 +3,7 @@
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
 #include "app/dialogs/editorextrastate.h"
+#include "app/documentstatusbar.h"
 #include "app/mainwindow.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -1053,6 +1055,36 @@ private Q_SLOTS:
         form->findChild<QAction *>("saveWithEncoding")->trigger();
         QCOMPARE(readBytes(path), QByteArray("\xFE\xFF\x04\x1F\x04\x40\x04\x38\0\r\0\n", 12));
         QCOMPARE(encoding->text(), QStringLiteral("UTF-16 BE"));
+    }
+
+    // The caret's label keeps its size while the caret moves (the status bar
+    // is not laid out again for each key) and grows for a text that needs it.
+    void caretLabelKeepsItsSize()
+    {
+        const QString path = dir.filePath("caret.htm");
+        writeBytes(path, QByteArray(5000, 'a') + "\r\nab\r\ncd");
+        QVERIFY(form->openFile(path));
+        auto *caret = form->findChild<QLabel *>("caretStatus");
+        QVERIFY(caret);
+        form->setCaret(2, 2);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 2, Col 2"));
+        const QSize size = caret->size();
+        form->setCaret(1, 4001);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 1, Col 4001"));
+        QCOMPARE(caret->size(), size);
+        form->setCaret(3, 3);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 3, Col 3"));
+        QCOMPARE(caret->size(), size);
+        // A text wider than the room kept grows the label, for good.
+        QStatusBar bar;
+        DocumentStatusBar status(&bar);
+        auto *label = bar.findChild<QLabel *>("caretStatus");
+        const int kept = label->width();
+        status.showCaret(1234567, 1234567);
+        QVERIFY(label->width() > kept);
+        QCOMPARE(label->width(), label->sizeHint().width());
+        status.showCaret(1, 1);
+        QVERIFY(label->width() > kept);
     }
 
     void newDocumentsUseCrLf()
