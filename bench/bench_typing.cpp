@@ -2,8 +2,16 @@
 // (the client-HTML lexer, the bookmark and TODO marks, 200 TODO entries, the
 // change handling with its line tracking, the title) until the editor has
 // painted, on a 2,000-line and on a 20,000-line document; against a bare
-// QsciScintilla with the same lexer taking the same keys. The cost must not
-// grow with the document.
+// QsciScintilla with the same lexer and the same look (size, margins, caret
+// line, edge) taking the same keys. The cost must not grow with the document.
+//
+// QScintilla itself reports every inserted or deleted text and every caret
+// move to the accessibility layer as a character offset, which it counts from
+// the start of the document: each key costs time in proportion to the caret's
+// offset, in the bare editor as in ours. The keys are therefore typed twice:
+// in the middle of the document (what a user editing there feels, the
+// library's count included) and near its top (where that count is small, so
+// that what grows with the document's length shows).
 #include "app/clienthtmllexer.h"
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
@@ -23,8 +31,14 @@
 namespace {
 
 constexpr int kTodoEntries = 200;
+constexpr int kTopLine = 20; // the line typed on near the top (0-based)
 
 QTemporaryDir *g_dir = nullptr;
+// The size and wrapping of the main window's editor, given to the bare one.
+QSize g_editorSize(800, 600);
+QsciScintilla::WrapMode g_editorWrap = QsciScintilla::WrapNone;
+
+enum class Where { Middle, Top };
 
 QString documentText(int lineCount)
 {
@@ -53,11 +67,12 @@ void pressKey(QWidget *editor, int key, const QString &text)
     static_cast<QsciScintilla *>(editor)->viewport()->repaint();
 }
 
-// A character typed into the middle of the visible body line, then taken
-// back with Backspace: two key presses, each timed to its painted state.
-void typeAndTime(benchmark::State &state, QsciScintilla *editor)
+// A character typed into a visible body line (the middle one of the document
+// or one near its top), then taken back with Backspace: two key presses, each
+// timed to its painted state.
+void typeAndTime(benchmark::State &state, QsciScintilla *editor, Where where)
 {
-    const int line = int(state.range(0)) / 2;
+    const int line = where == Where::Middle ? int(state.range(0)) / 2 : kTopLine;
     editor->setCursorPosition(line, 12);
     editor->ensureLineVisible(line);
     QCoreApplication::processEvents();
@@ -73,7 +88,7 @@ void typeAndTime(benchmark::State &state, QsciScintilla *editor)
         state.SkipWithError("the typed key did not come out as typed");
 }
 
-void BM_Typing_MainWindow(benchmark::State &state)
+void typeInMainWindow(benchmark::State &state, Where where)
 {
     const int lineCount = int(state.range(0));
     const QString path = g_dir->filePath(QStringLiteral("page%1.htm").arg(lineCount));
@@ -103,25 +118,78 @@ void BM_Typing_MainWindow(benchmark::State &state)
         main.m_editor->toggleBookmark(n);
     }
     main.m_editor->setFocus();
-    typeAndTime(state, main.m_editor);
+    g_editorSize = main.m_editor->size();
+    g_editorWrap = main.m_editor->wrapMode();
+    typeAndTime(state, main.m_editor, where);
     main.m_editor->setModified(false);
     main.close();
 }
 
-void BM_Typing_BareScintilla(benchmark::State &state)
+// A plain QsciScintilla shown as the main window's editor is: the same lexer
+// with the same underlined styles, UTF-8 and CR LF, the line numbers and the
+// mark margin at the same widths, the caret line, the edge line, the wrapping,
+// the same scroll width tracking and the same size.
+void typeInBareScintilla(benchmark::State &state, Where where)
 {
     QsciScintilla editor;
     editor.setUtf8(true);
+    editor.setEolMode(QsciScintilla::EolWindows);
     editor.setLexer(new ClientHtmlLexer(&editor));
-    editor.resize(800, 600);
-    editor.setText(documentText(int(state.range(0))));
+    for (int style = 0; style < 128; ++style) {
+        if (ClientHtmlLexer::isUnderlined(style))
+            editor.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style, true);
+    }
+    editor.setCaretLineVisible(true);
+    editor.setCaretWidth(2);
+    editor.setMarginType(0, QsciScintilla::NumberMargin);
+    editor.setMarginLineNumbers(0, true);
+    editor.setMarginType(1, QsciScintilla::SymbolMargin);
+    editor.setMarginWidth(1, 16);
+    editor.setEdgeMode(QsciScintilla::EdgeLine);
+    editor.setEdgeColumn(80);
+    editor.setWrapMode(g_editorWrap);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 2048);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
+    editor.resize(g_editorSize);
+    const int lineCount = int(state.range(0));
+    editor.setText(documentText(lineCount));
+    QFont gutterFont(QStringLiteral("Tahoma"));
+    gutterFont.setPointSize(7);
+    editor.setMarginsFont(gutterFont);
+    editor.setMarginWidth(0, QStringLiteral("0%1").arg(lineCount) + QStringLiteral("00"));
     editor.show();
     editor.setFocus();
-    typeAndTime(state, &editor);
+    typeAndTime(state, &editor, where);
 }
 
-BENCHMARK(BM_Typing_MainWindow)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Typing_BareScintilla)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_Typing_MainWindow(benchmark::State &state)
+{
+    typeInMainWindow(state, Where::Middle);
+}
+void BM_Typing_BareScintilla(benchmark::State &state)
+{
+    typeInBareScintilla(state, Where::Middle);
+}
+void BM_TypingNearTop_MainWindow(benchmark::State &state)
+{
+    typeInMainWindow(state, Where::Top);
+}
+void BM_TypingNearTop_BareScintilla(benchmark::State &state)
+{
+    typeInBareScintilla(state, Where::Top);
+}
+
+// Both lengths; each case five times, taken at its median.
+void typingCases(benchmark::internal::Benchmark *b)
+{
+    b->Arg(2000)->Arg(20000)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Typing_MainWindow)->Apply(typingCases);
+BENCHMARK(BM_Typing_BareScintilla)->Apply(typingCases);
+BENCHMARK(BM_TypingNearTop_MainWindow)->Apply(typingCases);
+BENCHMARK(BM_TypingNearTop_BareScintilla)->Apply(typingCases);
 
 } // namespace
 
@@ -140,9 +208,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
     QApplication::setOrganizationName(QStringLiteral("Quenfield"));
-    return runWithRatios(
-        argc, argv,
-        {{"BM_Typing_MainWindow/20000/manual_time", "BM_Typing_MainWindow/2000/manual_time"},
-         {"BM_Typing_MainWindow/20000/manual_time", "BM_Typing_BareScintilla/20000/manual_time"},
-         {"BM_Typing_BareScintilla/20000/manual_time", "BM_Typing_BareScintilla/2000/manual_time"}});
+    // The names the repeated cases are reported under.
+    const auto at = [](const char *name, int lines) {
+        return std::string(name) + "/" + std::to_string(lines) + "/repeats:5/manual_time";
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char *where : {"BM_Typing", "BM_TypingNearTop"}) {
+        const std::string main = std::string(where) + "_MainWindow",
+                          bare = std::string(where) + "_BareScintilla";
+        pairs.push_back({at(main.c_str(), 20000), at(main.c_str(), 2000)});
+        pairs.push_back({at(main.c_str(), 20000), at(bare.c_str(), 20000)});
+        pairs.push_back({at(bare.c_str(), 20000), at(bare.c_str(), 2000)});
+    }
+    return runWithRatios(argc, argv, pairs);
 }

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Console output plus, at the end, each measured benchmark as a ratio of its
-// baseline from the same run: "ratio <name> / <baseline> = x".
+// baseline from the same run: "ratio <name> / <baseline> = x". A benchmark run
+// with repetitions is taken at its median, which a busy machine disturbs less
+// than the mean.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -20,8 +23,16 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    times_[run.run_name.str()] = run.GetAdjustedRealTime();
+                    medians_.insert(run.run_name.str());
+                }
+            } else if (!medians_.count(run.benchmark_name())) {
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -39,11 +50,11 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 // main() for a benchmark executable whose pairs are given as {measured, baseline}.
-inline int runWithRatios(int argc, char **argv,
-                         const std::vector<std::pair<std::string, std::string>> &pairs)
+inline int runWithRatios(int argc, char **argv, const std::vector<std::pair<std::string, std::string>> &pairs)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

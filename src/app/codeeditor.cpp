@@ -289,10 +289,14 @@ void CodeEditor::markEditedLines(int position, int modificationType, int linesAd
     constexpr int kUndoRedo = SC_PERFORMED_UNDO | SC_PERFORMED_REDO;
     if (!(modificationType & kTextChange) || (modificationType & kUndoRedo) || m_trimming || m_loading)
         return;
+    // Scintilla keeps every mark added, the same one twice included: a line
+    // is marked once, or each key typed on it would lengthen its mark list.
     const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     const int last = first + qMax(0, linesAdded);
-    for (int line = first; line <= last; ++line)
-        SendScintilla(SCI_MARKERADD, line, kEditedLineMarker);
+    for (int line = first; line <= last; ++line) {
+        if (!(SendScintilla(SCI_MARKERGET, line) & (1u << kEditedLineMarker)))
+            SendScintilla(SCI_MARKERADD, line, kEditedLineMarker);
+    }
 }
 
 void CodeEditor::trimEditedLines(bool includingCaretLine)

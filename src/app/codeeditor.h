@@ -64,6 +64,8 @@ public:
     // marker follows its line through edits; the column where the bookmark
     // was set is kept beside it, and going to the bookmark returns to it.
     static constexpr int kBookmarkMarker = 0;
+    // Invisible marker on the lines edited since their last trimming.
+    static constexpr int kEditedLineMarker = 24;
     void toggleBookmark(int n);
     bool gotoBookmark(int n);
     int bookmarkLine(int n) const; // -1 when unset
@@ -85,8 +87,6 @@ private:
     void markEditedLines(int position, int modificationType, int linesAdded);
     void trimLine(int line);
     void setLongLines(bool longLines);
-    // Invisible marker on the lines edited since their last trimming.
-    static constexpr int kEditedLineMarker = 24;
     bool m_longLines = false;
     bool m_trimming = false;
     bool m_loading = false; // loadText() is replacing the text

@@ -49,6 +49,8 @@ DocumentStatusBar::DocumentStatusBar(QStatusBar *bar) : QObject(bar)
         m_lineEndActions.append(a);
     }
 
+    m_caret->setText(QStringLiteral("Ln 99999, Col 999"));
+    m_caret->setFixedSize(m_caret->sizeHint());
     bar->addPermanentWidget(m_caret);
     bar->addPermanentWidget(m_encoding);
     bar->addPermanentWidget(m_lineEnd);
@@ -57,7 +59,13 @@ DocumentStatusBar::DocumentStatusBar(QStatusBar *bar) : QObject(bar)
 
 void DocumentStatusBar::showCaret(int line, int column)
 {
+    // The label keeps a fixed size, so that a key press repaints the label
+    // alone and does not lay out the status bar again; it only grows, when a
+    // text does not fit (room for "Ln 99999, Col 999" from the start).
     m_caret->setText(QStringLiteral("Ln %1, Col %2").arg(line).arg(column));
+    const QSize wanted = m_caret->sizeHint();
+    if (wanted.width() > m_caret->maximumWidth() || wanted.height() != m_caret->maximumHeight())
+        m_caret->setFixedSize(qMax(wanted.width(), m_caret->minimumWidth()), wanted.height());
 }
 
 void DocumentStatusBar::showFormat(const DocumentFormat &format)

@@ -111,6 +111,14 @@ bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snaps
 {
     if (!snapshot.fits(change, editor.lineCount()))
         return updateTodos(store, editor, snapshot);
+    // An edit inside one line that adds and removes no line break (typing)
+    // moves no entry: the entries on it keep their line, all others are
+    // outside the range and not shifted. Only that line of the snapshot is
+    // read again; the entries are not looked at.
+    if (change.oldCount == 1 && change.newCount == 1) {
+        snapshot.apply(change, editor);
+        return false;
+    }
     return run(
         store, [&] { return trackChange(store, editor, snapshot, change); },
         [&] { snapshot.apply(change, editor); });

@@ -33,7 +33,9 @@
 
 // After an edit described by change (see todosnapshot.h). The cost depends on
 // the number of entries and on the changed lines, not on the document's
-// length. A change that does not fit the snapshot is tracked as unknown.
+// length; an edit inside one line that adds or removes no line break reads
+// that line alone and looks at no entry. A change that does not fit the
+// snapshot is tracked as unknown.
 bool updateTodos(TodoStore &store, const LineSource &editor, TodoSnapshot &snapshot,
                  const LineChange &change);
 

@@ -3,6 +3,7 @@
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
 #include "app/dialogs/editorextrastate.h"
+#include "app/documentstatusbar.h"
 #include "app/mainwindow.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
@@ -16,8 +17,8 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -27,8 +28,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QStatusBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -1055,6 +1057,36 @@ private Q_SLOTS:
         QCOMPARE(encoding->text(), QStringLiteral("UTF-16 BE"));
     }
 
+    // The caret's label keeps its size while the caret moves (the status bar
+    // is not laid out again for each key) and grows for a text that needs it.
+    void caretLabelKeepsItsSize()
+    {
+        const QString path = dir.filePath("caret.htm");
+        writeBytes(path, QByteArray(5000, 'a') + "\r\nab\r\ncd");
+        QVERIFY(form->openFile(path));
+        auto *caret = form->findChild<QLabel *>("caretStatus");
+        QVERIFY(caret);
+        form->setCaret(2, 2);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 2, Col 2"));
+        const QSize size = caret->size();
+        form->setCaret(1, 4001);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 1, Col 4001"));
+        QCOMPARE(caret->size(), size);
+        form->setCaret(3, 3);
+        QTRY_COMPARE(caret->text(), QStringLiteral("Ln 3, Col 3"));
+        QCOMPARE(caret->size(), size);
+        // A text wider than the room kept grows the label, for good.
+        QStatusBar bar;
+        DocumentStatusBar status(&bar);
+        auto *label = bar.findChild<QLabel *>("caretStatus");
+        const int kept = label->width();
+        status.showCaret(1234567, 1234567);
+        QVERIFY(label->width() > kept);
+        QCOMPARE(label->width(), label->sizeHint().width());
+        status.showCaret(1, 1);
+        QVERIFY(label->width() > kept);
+    }
+
     void newDocumentsUseCrLf()
     {
         const QString path = dir.filePath("fresh.htm");
@@ -1101,6 +1133,25 @@ private Q_SLOTS:
         QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a "));
         form->m_editor->undo();
         QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
+    }
+
+    // Typing on a line marks it as edited once, however many keys it takes.
+    void editedLineIsMarkedOnce()
+    {
+        const QString path = dir.filePath("marked.htm");
+        writeBytes(path, "a\r\nb");
+        QVERIFY(form->openFile(path));
+        form->setCaret(1, 2);
+        QTest::keyClicks(form->m_editor, "xyz");
+        const auto marks = [this](int line) {
+            return form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
+                   (1u << CodeEditor::kEditedLineMarker);
+        };
+        QVERIFY(marks(0));
+        QVERIFY(!marks(1));
+        // One deletion removes one mark: none is left behind.
+        form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, 0, CodeEditor::kEditedLineMarker);
+        QVERIFY(!marks(0));
     }
 
     void nonRegularFilesAreRefused()

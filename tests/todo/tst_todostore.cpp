@@ -44,6 +44,19 @@ public:
     int saves = 0;
 };
 
+// A document that records which of its lines were read.
+class RecordingLines : public StringListLines
+{
+public:
+    using StringListLines::StringListLines;
+    QString lineText(int line) const override
+    {
+        read.append(line);
+        return StringListLines::lineText(line);
+    }
+    mutable QList<int> read;
+};
+
 QList<int> entryLines(const TodoStore &store)
 {
     QList<int> lines;
@@ -604,6 +617,65 @@ private Q_SLOTS:
         QCOMPARE(updateTodos(store, editor, snapshot, change), expected != line);
         QCOMPARE(entryLines(store), QList<int>{expected});
         QCOMPARE(snapshot.lines(), after);
+    }
+
+    // An edit tracked by its range reads the changed lines alone, however
+    // long the document: typing on a line (with or without an entry on it)
+    // moves nothing and writes nothing; a line break moves the entries below
+    // it by one.
+    void trackedEditReadsOnlyItsLines_data()
+    {
+        QTest::addColumn<LineChange>("change");
+        QTest::addColumn<QString>("edited");   // line 500 after the edit
+        QTest::addColumn<QString>("inserted"); // a new line 501 when not empty
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<QList<int>>("read"); // the lines read from the editor
+
+        const QList<int> same{1, 499, 500, 500, 501, 1000};
+        QTest::newRow("typing on a line with entries")
+            << LineChange::fromEdit(500, 0) << "row 500x" << QString() << same << QList<int>{500};
+        QTest::newRow("typing taken back to equal another line")
+            << LineChange::fromEdit(500, 0) << "row 501" << QString() << same << QList<int>{500};
+        QTest::newRow("line break after the text")
+            << LineChange::fromEdit(500, 1) << "row 500"
+            << "" << QList<int>{1, 499, 500, 500, 502, 1001} << QList<int>{500, 501};
+        QTest::newRow("line break before the text")
+            << LineChange::fromEdit(500, 1) << ""
+            << "row 500" << QList<int>{1, 499, 501, 501, 502, 1001} << QList<int>{500, 501};
+    }
+    void trackedEditReadsOnlyItsLines()
+    {
+        QFETCH(LineChange, change);
+        QFETCH(QString, edited);
+        QFETCH(QString, inserted);
+        QFETCH(QList<int>, expected);
+        QFETCH(QList<int>, read);
+
+        QStringList before;
+        for (int i = 1; i <= 1000; ++i)
+            before.append(QStringLiteral("row %1").arg(i));
+        QStringList after = before;
+        after[499] = edited;
+        if (!inserted.isNull())
+            after.insert(500, inserted);
+        const QList<int> unmoved{1, 499, 500, 500, 501, 1000};
+        const bool moves = expected != unmoved;
+        QTemporaryDir dir;
+        CountingStore store;
+        for (int line : unmoved)
+            store.addTodo(QStringLiteral("on %1").arg(line), line, 1, false);
+        store.saveTodo(dir.filePath("page.htm.todo"));
+        store.saves = 0;
+        TodoSnapshot snapshot;
+        snapshot.assign(before);
+
+        RecordingLines editor(after);
+        QCOMPARE(updateTodos(store, editor, snapshot, change), moves);
+        QCOMPARE(entryLines(store), expected);
+        QCOMPARE(snapshot.lines(), after);
+        const QSet<int> readLines(editor.read.cbegin(), editor.read.cend());
+        QCOMPARE(readLines, QSet<int>(read.cbegin(), read.cend()));
+        QCOMPARE(store.saves, moves ? 1 : 0);
     }
 
     // Edits tracked by range, then discarded: the entries go back to their
