@@ -15,6 +15,7 @@
 #include "app/clienthtmllexer.h"
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
+#include "benchenvironment.h"
 #include "preview/previewhost.h"
 #include "ratioreporter.h"
 #include "todo/todostore.h"
@@ -25,8 +26,6 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -195,19 +194,14 @@ BENCHMARK(BM_TypingNearTop_BareScintilla)->Apply(typingCases);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    BenchEnvironment::prepareDisplay();
+    const auto settings = BenchEnvironment::privateSettings();
     QTemporaryDir documents;
     g_dir = &documents;
 
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DRAVIK Dev Tools"));
-    QApplication::setOrganizationName(QStringLiteral("Quenfield"));
+    BenchEnvironment::nameProgram();
     // The names the repeated cases are reported under.
     const auto at = [](const char *name, int lines) {
         return std::string(name) + "/" + std::to_string(lines) + "/repeats:5/manual_time";
