@@ -104,7 +104,9 @@ const char kScript[] = R"js(
   if (!d.getElementById('dravik-look')) {
     var st = d.createElement('style');
     st.id = 'dravik-look';
-    st.textContent = CSS_TEXT;
+    // The empty first page may not load the preview's fonts (and has no
+    // text to draw with them).
+    st.textContent = location.protocol === 'about:' ? CSS_TEXT.replace(/@font-face[^}]*}/g, '') : CSS_TEXT;
     (d.head || root).appendChild(st);
   }
   if (root.hasAttribute('noscrollbar')) root.classList.add('dravik-noscrollbar');

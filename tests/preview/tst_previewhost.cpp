@@ -120,14 +120,30 @@ void TestPreviewHost::showHost()
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
 }
 
+namespace {
+QStringList g_browserMessages;
+void keepBrowserMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_browserMessages << message;
+}
+} // namespace
+
 void TestPreviewHost::opensBlankPageWithLook()
 {
+    g_browserMessages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepBrowserMessage);
     PreviewHost host;
     QSignalSpy spy(&host, &PreviewHost::documentComplete);
-    QVERIFY(spy.wait(20000));
+    const bool completed = spy.wait(20000);
+    const QString bgColor = WebTest::eval(&host, QStringLiteral("document.bgColor")).toString().toUpper();
+    QTest::qWait(200);
+    qInstallMessageHandler(before);
+    QVERIFY(completed);
     QCOMPARE(host.url(), QUrl(QStringLiteral("about:blank")));
-    QCOMPARE(WebTest::eval(&host, QStringLiteral("document.bgColor")).toString().toUpper(),
-             QStringLiteral("#1C1B17"));
+    QCOMPARE(bgColor, QStringLiteral("#1C1B17"));
+    // The empty page asks for nothing it may not load (the preview's fonts).
+    for (const QString &message : std::as_const(g_browserMessages))
+        QVERIFY2(!message.contains(QLatin1StringView("Not allowed to load")), qPrintable(message));
 }
 
 void TestPreviewHost::templateLinkShowsActionBox()
