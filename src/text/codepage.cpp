@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -79,11 +80,27 @@ QString CodePage::current()
 
 static QString decodeWith(QByteArrayView bytes, const Table *t)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = b < 0x80 ? QChar(b) : QChar(t->high[b - 0x80]);
+    // The lower half is ASCII in every code page: the whole text is widened
+    // at once, and only the bytes of the upper half are looked up, found
+    // eight bytes at a time.
+    QString out = QString::fromLatin1(bytes);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, src + i, 8);
+        if (!(word & 0x8080808080808080ULL))
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k) {
+            if (src[k] >= 0x80)
+                dst[k] = t->high[src[k] - 0x80];
+        }
+    }
+    for (; i < n; ++i) {
+        if (src[i] >= 0x80)
+            dst[i] = t->high[src[i] - 0x80];
     }
     return out;
 }
