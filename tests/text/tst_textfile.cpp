@@ -24,35 +24,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cutAtNul");
         using E = TextFile::Encoding;
         QTest::newRow("empty") << QByteArray() << QStringList() << int(E::CodePage) << false;
-        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << int(E::CodePage)
-                              << false;
-        QTest::newRow("lone lf and cr")
-            << QByteArray("a\nb\rc") << QStringList{"a", "b", "c"} << int(E::CodePage) << false;
-        QTest::newRow("lf cr is two breaks")
-            << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << int(E::CodePage) << false;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << int(E::CodePage) << false;
+        QTest::newRow("lone lf and cr") << QByteArray("a\nb\rc") << QStringList{"a", "b", "c"} << int(E::CodePage) << false;
+        QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << int(E::CodePage) << false;
         QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""} << int(E::CodePage) << false;
-        QTest::newRow("blank lines kept")
-            << QByteArray("\n\nx\n\n") << QStringList{"", "", "x", ""} << int(E::CodePage) << false;
-        QTest::newRow("nul ends text")
-            << QByteArray("ab\ncd\0ef\ngh", 11) << QStringList{"ab", "cd"} << int(E::CodePage) << true;
-        QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF\xD0\x96x\r\n")
-                                  << QStringList{QString::fromUtf8("\xD0\x96x")} << int(E::Utf8) << false;
-        QTest::newRow("utf16le bom") << QByteArray("\xFF\xFE"
-                                                   "a\0\r\0\n\0b\0",
-                                                   10)
-                                     << QStringList{"a", "b"} << int(E::Utf16LE) << false;
-        QTest::newRow("utf16be bom") << QByteArray("\xFE\xFF\0a\0\n\0b", 8) << QStringList{"a", "b"}
-                                     << int(E::Utf16BE) << false;
-        QTest::newRow("utf16 nul") << QByteArray("\xFF\xFE"
-                                                 "a\0\0\0b\0",
-                                                 8)
-                                   << QStringList{"a"} << int(E::Utf16LE) << true;
-        QTest::newRow("cp1252 euro") << QByteArray("\x80\x81")
-                                     << QStringList{QString(QChar(0x20AC)) + QChar(0x81)} << int(E::CodePage)
-                                     << false;
-        QTest::newRow("utf8 without bom is cp1252")
-            << QByteArray("\xC3\xA9") << QStringList{QString(QChar(0xC3)) + QChar(0xA9)} << int(E::CodePage)
-            << false;
+        QTest::newRow("blank lines kept") << QByteArray("\n\nx\n\n") << QStringList{"", "", "x", ""} << int(E::CodePage) << false;
+        QTest::newRow("nul ends text") << QByteArray("ab\ncd\0ef\ngh", 11) << QStringList{"ab", "cd"} << int(E::CodePage) << true;
+        QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF\xD0\x96x\r\n") << QStringList{QString::fromUtf8("\xD0\x96x")} << int(E::Utf8) << false;
+        QTest::newRow("utf16le bom") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{"a", "b"} << int(E::Utf16LE) << false;
+        QTest::newRow("utf16be bom") << QByteArray("\xFE\xFF\0a\0\n\0b", 8) << QStringList{"a", "b"} << int(E::Utf16BE) << false;
+        QTest::newRow("utf16 nul") << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QStringList{"a"} << int(E::Utf16LE) << true;
+        QTest::newRow("cp1252 euro") << QByteArray("\x80\x81") << QStringList{QString(QChar(0x20AC)) + QChar(0x81)} << int(E::CodePage) << false;
+        QTest::newRow("utf8 without bom is cp1252") << QByteArray("\xC3\xA9") << QStringList{QString(QChar(0xC3)) + QChar(0xA9)} << int(E::CodePage) << false;
     }
     void decode()
     {
@@ -165,7 +148,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("page.htm");
         QVERIFY(TextFile::write(path, {"old"}));
         ::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
+        rlimit old {};
         ::getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
         small.rlim_cur = 4096;
