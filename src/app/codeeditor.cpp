@@ -390,8 +390,15 @@ void CodeEditor::clearBookmark(int n)
 
 void CodeEditor::clearAllBookmarks()
 {
-    for (int n = 0; n < 10; ++n)
-        clearBookmark(n);
+    // Each clearing walks every line: only the bookmarks that are set are
+    // cleared, and a document without any is walked once.
+    const unsigned all = ((1u << 10) - 1) << kBookmarkMarker;
+    if (SendScintilla(SCI_MARKERNEXT, 0, all) < 0)
+        return;
+    for (int n = 0; n < 10; ++n) {
+        if (bookmarkLine(n) >= 0)
+            clearBookmark(n);
+    }
 }
 
 void CodeEditor::setClaimedKeys(std::function<bool(const QKeySequence &)> claimed)

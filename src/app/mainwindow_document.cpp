@@ -145,7 +145,6 @@ bool MainWindow::openFile(const QString &givenPath)
 void MainWindow::loadDocument(const QString &path, const DocumentCodec::Decoded &decoded)
 {
     RefreshPause pause(m_previewRefreshTimer);
-    m_editor->clearAllBookmarks();
     clearTodos();
     openTodos(path + QStringLiteral(".todo"));
     m_editor->loadText(decoded.text, decoded.format.lineEnd);

@@ -282,6 +282,24 @@ private Q_SLOTS:
         QCOMPARE(form->m_editor->bookmarkLine(1), 4);
     }
 
+    // Another document starts without bookmarks, whichever were set.
+    void openingClearsBookmarks()
+    {
+        for (const int n : {0, 5, 9}) {
+            form->m_editor->setCursorPosition(n % 4, 0);
+            form->action(QStringLiteral("toggleBookmark%1").arg(n == 0 ? 10 : n))->trigger();
+            QVERIFY(form->m_editor->bookmarkLine(n) >= 0);
+        }
+        QTemporaryDir dir;
+        QFile page(dir.filePath(QStringLiteral("page.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html>\r\n<body>\r\nline\r\nline\r\n</body>\r\n</html>\r\n");
+        page.close();
+        QVERIFY(form->openFile(page.fileName()));
+        for (int n = 0; n < 10; ++n)
+            QCOMPARE(form->m_editor->bookmarkLine(n), -1);
+    }
+
     void bookmarkKeepsItsColumn()
     {
         // Set at line 2, column 6; lines are added above it, then the caret
