@@ -173,9 +173,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(browser->html().contains("Chat 2"), 8000);
         QTRY_VERIFY_WITH_TIMEOUT(WebTest::centreOf(browser, "a").x() > 0, 8000);
         QSignalSpy plainClicks(browser, &PreviewHost::actionClicked);
-        QTest::mouseClick(WebTest::inputWidget(browser), Qt::LeftButton, Qt::ControlModifier,
-                          WebTest::centreOf(browser, "a"));
-        waitForTitle("30001-2.htm");
+        QVERIFY(WebTest::clickUntil(
+            browser, QStringLiteral("a"), 0,
+            [&] { return QTest::qWaitFor([&] { return form->windowTitle().contains("30001-2.htm"); }, 4000); },
+            Qt::ControlModifier));
         QCOMPARE(plainClicks.count(), 0); // no "Action clicked" box on the way
     }
 

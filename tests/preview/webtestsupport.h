@@ -78,13 +78,14 @@ inline QPoint centreOf(PreviewHost *host, const QString &selector, int n = 0)
 // arrived: a loaded machine may drop a click that comes before the browser has
 // shown its first frame. answered() waits for the click's effect itself.
 inline bool clickUntil(PreviewHost *host, const QString &selector, int n,
-                       const std::function<bool()> &answered, int attempts = 4)
+                       const std::function<bool()> &answered, Qt::KeyboardModifiers modifiers = {},
+                       int attempts = 4)
 {
     for (int i = 0; i < attempts; ++i) {
         const QPoint at = centreOf(host, selector, n);
         if (at.x() < 0)
             return false;
-        QTest::mouseClick(inputWidget(host), Qt::LeftButton, {}, at);
+        QTest::mouseClick(inputWidget(host), Qt::LeftButton, modifiers, at);
         if (answered())
             return true;
     }
