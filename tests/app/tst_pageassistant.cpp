@@ -175,7 +175,9 @@ private Q_SLOTS:
         QSignalSpy plainClicks(browser, &PreviewHost::actionClicked);
         QVERIFY(WebTest::clickUntil(
             browser, QStringLiteral("a"), 0,
-            [&] { return QTest::qWaitFor([&] { return form->windowTitle().contains("30001-2.htm"); }, 4000); },
+            [&] {
+                return QTest::qWaitFor([&] { return form->windowTitle().contains("30001-2.htm"); }, 4000);
+            },
             Qt::ControlModifier));
         QCOMPARE(plainClicks.count(), 0); // no "Action clicked" box on the way
     }
