@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "apptest.h"
 #include "preview/pageexporter.h"
+#include "preview/pdfpages.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -24,17 +25,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int pdfPages(const QByteArray &pdf)
-{
-    if (!pdf.startsWith("%PDF-"))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    int n = 0;
-    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
-        ++n;
-    return n;
 }
 
 // Answers the next file dialog with path, as a user types it.

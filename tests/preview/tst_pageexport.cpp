@@ -4,13 +4,13 @@
 #include "common/programfolder.h"
 #include "preview/htmlexport.h"
 #include "preview/pageexporter.h"
+#include "pdfpages.h"
 #include "preview/previewtransform.h"
 #include "webtestsupport.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QWebEngineView>
 
 class TestPageExport : public QObject
@@ -47,18 +47,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The pages of a PDF document, by its page objects; -1 when it is none.
-int pdfPages(const QByteArray &pdf)
-{
-    if (!pdf.startsWith("%PDF-"))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    int n = 0;
-    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
-        ++n;
-    return n;
 }
 
 const QStringList kPage = {

@@ -78,6 +78,16 @@ QString clickLink(PreviewHost *host, int n)
     return spy.first().first().toString();
 }
 
+// A page of n lines of text, long enough to scroll.
+QStringList linesPage(int n)
+{
+    QStringList lines{QStringLiteral("<html><body>")};
+    for (int i = 0; i < n; ++i)
+        lines << QStringLiteral("line %1<br>").arg(i);
+    lines << QStringLiteral("</body></html>");
+    return lines;
+}
+
 const QString kS = QStringLiteral("Selected link data:\n\r\n\r[ Action=");
 
 } // namespace
@@ -326,11 +336,7 @@ void TestPreviewHost::scrollbarsHaveClientColours()
     // Checked on the pixels: the page colour at the track, the face colour on
     // the thumb.
     showHost();
-    QStringList lines{QStringLiteral("<html><body>")};
-    for (int i = 0; i < 200; ++i)
-        lines << QStringLiteral("line %1<br>").arg(i);
-    lines << QStringLiteral("</body></html>");
-    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
+    QVERIFY(WebTest::setHtmlAndWait(m_host, transform(linesPage(200))));
     const QImage shot = WebTest::stableGrab(m_host);
     const int x = shot.width() - 8;
     QCOMPARE(QColor(shot.pixel(x, 30)).name(), QStringLiteral("#303030")); // thumb near the top
@@ -525,10 +531,7 @@ void TestPreviewHost::clientTexturesComeFirst()
 void TestPreviewHost::scrollPositionIsKept()
 {
     showHost();
-    QStringList lines{QStringLiteral("<html><body>")};
-    for (int i = 0; i < 200; ++i)
-        lines << QStringLiteral("line %1<br>").arg(i);
-    lines << QStringLiteral("</body></html>");
+    QStringList lines = linesPage(200);
     QVERIFY(WebTest::setHtmlAndWait(m_host, transform(lines)));
     WebTest::eval(m_host, QStringLiteral("window.scrollTo(0, 600)"));
     QTRY_VERIFY_WITH_TIMEOUT(m_host->page()->scrollPosition().y() >= 590, 5000);
