@@ -2,7 +2,9 @@
 // second against one bare QWebEngineView that loads the same pages one after
 // another and grabs each, in the same process. The ratio printed is the bare
 // view's time over the folder render's, i.e. the folder render's pages per
-// second over the bare view's: above 1 the folder render is faster.
+// second over the bare view's: above 1 the folder render is faster. Each side
+// runs three times and is taken at its median (one run of either varies by a
+// fifth on a busy machine).
 #include "benchenvironment.h"
 #include "common/programfolder.h"
 #include "preview/folderrender.h"
@@ -113,6 +115,19 @@ void BM_Baseline_BareView(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kPages);
 }
 
+// The browser engine's own start (its helper processes) is paid once, before
+// either side is timed: whichever ran first would pay it otherwise.
+void startBrowserEngine()
+{
+    QWebEngineView view;
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&loaded](bool) { loaded = true; });
+    view.setHtml(QStringLiteral("<html><body>start</body></html>"));
+    view.show();
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,11 +144,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy the pages\n");
         return 1;
     }
+    startBrowserEngine();
     benchmark::RegisterBenchmark("BM_RenderFolder", BM_RenderFolder)
         ->UseManualTime()
+        ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Baseline_BareView", BM_Baseline_BareView)
         ->UseManualTime()
+        ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
-    return runWithRatios(argc, argv, {{"BM_Baseline_BareView/manual_time", "BM_RenderFolder/manual_time"}});
+    return runWithRatios(argc, argv, {{"BM_Baseline_BareView/repeats:3/manual_time", "BM_RenderFolder/repeats:3/manual_time"}});
 }

@@ -12,8 +12,9 @@
 namespace {
 
 // How often the browser's picture is taken while waiting for it to settle,
-// and how long it must stay the same.
-constexpr int kShotIntervalMs = 20;
+// and how long it must stay the same. A steady page takes three pictures
+// (at 0, 25 and 50 ms); each costs the browser a frame read back.
+constexpr int kShotIntervalMs = 25;
 constexpr int kSteadyMs = 50;
 // A picture equal to the previous page's may still be that page: the new
 // one must hold it longer before it counts.
