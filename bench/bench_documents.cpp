@@ -156,6 +156,9 @@ void BM_Open_BareEditor(benchmark::State &state)
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("open failed");
         editor.setText(QString::fromLatin1(file.readAll()));
+        // An opened document starts without undo history, in both editors
+        // (the text of the previous round would pile up in it otherwise).
+        editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         paintNow(&editor);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
@@ -217,11 +220,16 @@ int main(int argc, char **argv)
     main.show();
     g_main = &main;
 
+    // Medians of five runs: the first open of the run pays for fresh memory
+    // (about ten times the others), and it would fall to whichever side runs
+    // first.
     benchmark::RegisterBenchmark("BM_Open_MainWindow", BM_Open_MainWindow)
         ->UseManualTime()
+        ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Open_BareEditor", BM_Open_BareEditor)
         ->UseManualTime()
+        ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_LongLine_OpenThenKeystroke", BM_LongLine_OpenThenKeystroke)
         ->UseManualTime()
@@ -230,7 +238,7 @@ int main(int argc, char **argv)
     const int code = runWithRatios(argc, argv,
                                    {{"BM_Open_TextFile", "BM_Open_QFile"},
                                     {"BM_Save_TextFile", "BM_Save_QFile"},
-                                    {"BM_Open_MainWindow/manual_time", "BM_Open_BareEditor/manual_time"}});
+                                    {"BM_Open_MainWindow/repeats:5/manual_time", "BM_Open_BareEditor/repeats:5/manual_time"}});
     g_main = nullptr;
     return code;
 }

@@ -154,25 +154,8 @@ QStringList CodeEditor::documentLines() const
 {
     // One conversion of the whole text, split where the editor splits lines
     // (CR LF, CR or LF): far cheaper than asking for each line.
-    QStringList out;
-    const int n = documentLineCount();
-    if (n == 0)
-        return out;
-    out.reserve(n);
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    const QString all = QString::fromUtf8(bytes, SendScintilla(SCI_GETLENGTH));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QChar c = all[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out.append(all.mid(start, i - start));
-        if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    out.append(all.mid(start));
-    return out;
+    return TextFile::editorLines(QString::fromUtf8(bytes, SendScintilla(SCI_GETLENGTH)));
 }
 
 int CodeEditor::documentLineCount() const

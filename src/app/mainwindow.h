@@ -233,7 +233,8 @@ private:
     // The document's unsaved changes are discarded: the entries go back to
     // their lines on disk.
     void restoreSavedTodoLines();
-    void resetTodoSnapshot();
+    // The editor was just given text, a whole new one (loadText).
+    void resetTodoSnapshot(const QString &text);
     void saveTodosAtShutdown();
     void recordEdit(int position, int modificationType, int linesAdded);
     void reportTodoWriteError(const QString &message);

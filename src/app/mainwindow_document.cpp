@@ -53,13 +53,13 @@ void MainWindow::newDocument()
         return;
     RefreshPause pause(m_previewRefreshTimer);
     m_document.reset(newDocumentFormat());
-    m_editor->loadText(
-        (isExtendedMode() ? chatTemplate() : basicTemplate()).join(m_document.format.lineEndChars()),
-        m_document.format.lineEnd);
+    const QString text =
+        (isExtendedMode() ? chatTemplate() : basicTemplate()).join(m_document.format.lineEndChars());
+    m_editor->loadText(text, m_document.format.lineEnd);
     clearTodos();
     m_editor->setModified(false);
     updateDocumentStatus();
-    resetTodoSnapshot();
+    resetTodoSnapshot(text);
     m_previewOutdated = true;
 }
 
@@ -152,7 +152,7 @@ void MainWindow::loadDocument(const QString &path, const DocumentCodec::Decoded 
     // shows the new file.
     m_document.file = path;
     m_document.format = decoded.format;
-    resetTodoSnapshot();
+    resetTodoSnapshot(decoded.text);
     m_editor->setModified(false);
     m_document.recordDiskStamp();
     updateDocumentStatus();

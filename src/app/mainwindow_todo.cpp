@@ -35,7 +35,7 @@ void MainWindow::openTodos(const QString &sideFile)
 void MainWindow::saveTodos(const QString &sideFile)
 {
     // The document is on disk as the tracked text is now.
-    m_savedLines.reset(m_todoSnapshot.lines());
+    m_savedLines.reset(m_todoSnapshot);
     try {
         m_todoStore->saveTodo(sideFile); // binds the store to it in any case
     } catch (const TodoFileError &e) {
@@ -71,14 +71,14 @@ void MainWindow::saveTodosAtShutdown()
     }
 }
 
-void MainWindow::resetTodoSnapshot()
+void MainWindow::resetTodoSnapshot(const QString &text)
 {
-    m_todoSnapshot.assign(m_editor->documentLines());
+    m_todoSnapshot.assignText(text);
     // The snapshot is the text as it now is: the change that loaded it is
     // handled.
     m_pendingEdit.reset();
     m_unreportedChange = false;
-    m_savedLines.reset(m_todoSnapshot.lines());
+    m_savedLines.reset(m_todoSnapshot);
     // Another document: its marks at once, and its entries in the list with
     // nothing selected.
     if (m_todoWindow)

@@ -57,6 +57,14 @@ QStringList TextFile::splitLines(QStringView text)
     return lines;
 }
 
+QStringList TextFile::editorLines(QStringView text)
+{
+    QStringList lines = splitLines(text);
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        lines.append(QString());
+    return lines;
+}
+
 TextFile::ReadResult TextFile::read(const QString &path)
 {
     ReadResult result;

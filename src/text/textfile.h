@@ -38,6 +38,9 @@ public:
     static bool readBytes(const QString &path, QByteArray *bytes, QString *error);
     static Content decode(const QByteArray &bytes);
     static QStringList splitLines(QStringView text);
+    // The lines as the editor holds them: split at CR LF, CR or LF, with the
+    // (empty) line after a final break; no lines for no text.
+    static QStringList editorLines(QStringView text);
 
     // Encodes lines as they are written: each followed by CR LF. Encoding
     // CodePage gives no mark; Utf8 gives EF BB BF first.

@@ -1,10 +1,17 @@
 #include "savedlinemap.h"
 
-void SavedLineMap::reset(const QStringList &savedLines)
+void SavedLineMap::reset(const TodoSnapshot &saved)
 {
-    m_saved = savedLines;
+    m_saved = saved;
     m_changes.clear();
     m_exact = true;
+}
+
+void SavedLineMap::reset(const QStringList &savedLines)
+{
+    TodoSnapshot saved;
+    saved.assign(savedLines);
+    reset(saved);
 }
 
 void SavedLineMap::record(const LineChange &change)

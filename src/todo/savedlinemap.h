@@ -16,7 +16,9 @@
 class SavedLineMap
 {
 public:
-    // The document on disk is now the given text, the tracked text.
+    // The document on disk is now the given text, the tracked text (a copy
+    // of the snapshot costs nothing, nor splits its text into lines).
+    void reset(const TodoSnapshot &saved);
     void reset(const QStringList &savedLines);
     // A change the tracking followed by its range.
     void record(const LineChange &change);
@@ -29,10 +31,10 @@ public:
     // its last line; a line that was inserted goes to the line it was
     // inserted before.
     int savedLine(int line) const;
-    const QStringList &savedLines() const { return m_saved; }
+    const QStringList &savedLines() const { return m_saved.lines(); }
 
 private:
-    QStringList m_saved;
+    TodoSnapshot m_saved;
     QList<LineChange> m_changes; // only those that changed the number of lines
     bool m_exact = true;
 };

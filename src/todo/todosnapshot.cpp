@@ -1,5 +1,7 @@
 #include "todosnapshot.h"
 
+#include "text/textfile.h"
+
 LineChange LineChange::merged(const LineChange &next) const
 {
     // Both ranges expressed in the text between the two changes.
@@ -9,6 +11,30 @@ LineChange LineChange::merged(const LineChange &next) const
     return {start, end - shift - start, end + (next.newCount - next.oldCount) - start};
 }
 
+void TodoSnapshot::assignText(const QString &text)
+{
+    text_ = text;
+    lines_.clear();
+    unsplit_ = true;
+}
+
+void TodoSnapshot::setLines(const QStringList &lines)
+{
+    lines_ = lines;
+    text_.clear();
+    unsplit_ = false;
+}
+
+const QStringList &TodoSnapshot::lines() const
+{
+    if (unsplit_) {
+        lines_ = TextFile::editorLines(text_);
+        text_.clear();
+        unsplit_ = false;
+    }
+    return lines_;
+}
+
 void TodoSnapshot::assign(const LineSource &editor)
 {
     const int n = editor.lineCount();
@@ -16,11 +42,12 @@ void TodoSnapshot::assign(const LineSource &editor)
     lines.reserve(n);
     for (int i = 1; i <= n; ++i)
         lines.append(editor.lineText(i));
-    lines_ = std::move(lines);
+    setLines(lines);
 }
 
 void TodoSnapshot::replaceLines(int firstLine, int oldCount, const QStringList &newLines)
 {
+    lines(); // split first
     const int at = qBound(0, firstLine - 1, lineCount());
     oldCount = qBound(0, oldCount, lineCount() - at);
     const int common = qMin(oldCount, int(newLines.size()));

@@ -36,15 +36,18 @@ struct LineChange {
 // where each entry's line went.
 //
 // Refill it whole when the editor receives a whole new text (New, Open) with
-// assign(); after an edit, patch only the changed range with apply(), which
+// assign() or assignText(); after an edit, patch only the changed range with apply(), which
 // reads the new lines from the editor. updateTodos (todotracking.h) does the
 // patching itself at the end of each run.
 class TodoSnapshot
 {
 public:
-    void assign(const QStringList &lines) { lines_ = lines; }
+    void assign(const QStringList &lines) { setLines(lines); }
     void assign(const LineSource &editor);
-    void clear() { lines_.clear(); }
+    // The editor's whole text, split into lines when they are first asked
+    // for: a document that is opened and not edited never pays for them.
+    void assignText(const QString &text);
+    void clear() { setLines({}); }
 
     // Replaces lines change.firstLine .. firstLine + oldCount - 1 by the
     // editor's lines firstLine .. firstLine + newCount - 1. A change that does
@@ -57,10 +60,14 @@ public:
     // The same with the new lines given.
     void replaceLines(int firstLine, int oldCount, const QStringList &newLines);
 
-    int lineCount() const { return int(lines_.size()); }
-    const QString &line(int n) const { return lines_.at(n - 1); } // 1-based
-    const QStringList &lines() const { return lines_; }
+    int lineCount() const { return int(lines().size()); }
+    const QString &line(int n) const { return lines().at(n - 1); } // 1-based
+    const QStringList &lines() const;
 
 private:
-    QStringList lines_;
+    void setLines(const QStringList &lines);
+
+    mutable QStringList lines_;
+    mutable QString text_; // not yet split into lines_ while unsplit_
+    mutable bool unsplit_ = false;
 };

@@ -182,6 +182,8 @@ private Q_SLOTS:
         QVERIFY(form->openFile(path));
         QCOMPARE(form->m_document.file, path);
         QVERIFY(!form->m_editor->isModified());
+        // The TODO tracking starts from the lines the editor holds.
+        QCOMPARE(form->m_todoSnapshot.lines(), form->m_editor->documentLines());
         form->m_editor->setModified(true);
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), saved);
@@ -1089,6 +1091,7 @@ private Q_SLOTS:
 
     void newDocumentsUseCrLf()
     {
+        QCOMPARE(form->m_todoSnapshot.lines(), form->m_editor->documentLines());
         const QString path = dir.filePath("fresh.htm");
         answerFileDialog(path);
         QVERIFY(form->saveDocument());

@@ -463,6 +463,36 @@ private Q_SLOTS:
         }
     }
 
+    // A snapshot given the whole text has the editor's lines; a copy kept as
+    // the text on disk stays as it was while the snapshot follows edits.
+    void snapshotOfWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("none") << QString() << QStringList();
+        QTest::newRow("one line") << QStringLiteral("a") << QStringList{"a"};
+        QTest::newRow("final lf") << QStringLiteral("a\nb\n") << QStringList{"a", "b", ""};
+        QTest::newRow("crlf, cr") << QStringLiteral("a\r\nb\rc") << QStringList{"a", "b", "c"};
+        QTest::newRow("lf cr") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("one break") << QStringLiteral("\r\n") << QStringList{"", ""};
+    }
+    void snapshotOfWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        TodoSnapshot snapshot;
+        snapshot.assign(QStringList{"old"});
+        snapshot.assignText(text);
+        SavedLineMap saved;
+        saved.reset(snapshot);
+        QCOMPARE(snapshot.lineCount(), lines.size());
+        QCOMPARE(snapshot.lines(), lines);
+        const QStringList edited = QStringList{"new"} + lines;
+        snapshot.apply(LineChange{1, 0, 1}, StringListLines(edited));
+        QCOMPARE(snapshot.lines(), edited);
+        QCOMPARE(saved.savedLines(), lines);
+    }
+
     void changeFromEdit()
     {
         QCOMPARE(LineChange::fromEdit(5, 0), (LineChange{5, 1, 1}));
