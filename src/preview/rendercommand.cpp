@@ -26,6 +26,19 @@ struct RenderArgs {
 const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor]\n"
                       "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor]\n";
 
+// What the command prints is its progress and its failures. Qt and its
+// browser engine report how they start without a display (no GPU, no
+// sandbox as root, window calls the offscreen platform ignores) and what the
+// pages' scripts log: none of it is about the pictures, so only Qt's
+// critical messages get through.
+void printCriticalQtMessagesOnly()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    });
+}
+
 bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
 {
     for (int i = 1; i < argc; ++i) {
@@ -128,6 +141,7 @@ int runRenderCommand(int argc, char **argv)
     }
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    printCriticalQtMessagesOnly();
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser's sandbox refuses to run as root
     if (folder)

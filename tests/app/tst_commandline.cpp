@@ -119,6 +119,10 @@ private Q_SLOTS:
         const QString out = dir.filePath("out.png");
         const Result r = run({"--render", page, "-o", out, "--view", "chat"});
         QCOMPARE(r.code, 0);
+        // Qt's start-up reports (graphics, sandbox, offscreen platform) are
+        // not the command's output.
+        for (const char *qtReport : {"GL Type", "WebEngineContext", "This plugin does not support"})
+            QVERIFY2(!r.err.contains(qtReport), r.err.constData());
         QImage image(out);
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), QSize(362, 478));
