@@ -235,10 +235,11 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
-    const int code = runWithRatios(argc, argv,
-                                   {{"BM_Open_TextFile", "BM_Open_QFile"},
-                                    {"BM_Save_TextFile", "BM_Save_QFile"},
-                                    {"BM_Open_MainWindow/repeats:5/manual_time", "BM_Open_BareEditor/repeats:5/manual_time"}});
+    const int code = runWithRatios(
+        argc, argv,
+        {{"BM_Open_TextFile", "BM_Open_QFile"},
+         {"BM_Save_TextFile", "BM_Save_QFile"},
+         {"BM_Open_MainWindow/repeats:5/manual_time", "BM_Open_BareEditor/repeats:5/manual_time"}});
     g_main = nullptr;
     return code;
 }

@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
-
 namespace {
 
 constexpr int kPages = 200;
@@ -153,5 +152,7 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
-    return runWithRatios(argc, argv, {{"BM_Baseline_BareView/repeats:3/manual_time", "BM_RenderFolder/repeats:3/manual_time"}});
+    return runWithRatios(
+        argc, argv,
+        {{"BM_Baseline_BareView/repeats:3/manual_time", "BM_RenderFolder/repeats:3/manual_time"}});
 }
