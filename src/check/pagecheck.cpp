@@ -123,9 +123,44 @@ private:
         m_findings.append({line, column, severity, rule, std::move(message)});
     }
 
+    // value "Delete All": without the "=", the quoted words are read as
+    // attribute names ("Delete and All") and value stays empty. Reported once,
+    // at the opening quote, as what it is. Answers how many of the tag's
+    // attributes from index the quoted text takes up (0 when it is none).
+    qsizetype valueWithoutEquals(const ScannedTag &tag, qsizetype index)
+    {
+        const QStringView first = tag.attributes[index].name;
+        if (index == 0 || tag.attributes[index - 1].hasValue ||
+            !(first.startsWith(u'"') || first.startsWith(u'\'')))
+            return 0;
+        const QChar quote = first.front();
+        const auto closesQuote = [&](qsizetype i) {
+            const QStringView word = tag.attributes[i].name;
+            return word.endsWith(quote) && (i > index || word.size() > 1);
+        };
+        qsizetype end = index;
+        while (!closesQuote(end) && end + 1 < tag.attributes.size())
+            ++end;
+        QStringList words;
+        for (qsizetype i = index; i <= end; ++i)
+            words.append(tag.attributes[i].name.toString());
+        const ScannedAttribute &quoted = tag.attributes[index];
+        add(quoted.line, quoted.column, Severity::Warning, CheckRule::UnknownAttribute,
+            u"A \"=\" is missing between %1 and %2: %1 is left empty, and the client reads the quoted words "
+            u"as "
+            u"unknown attributes"_s.arg(tag.attributes[index - 1].name.toString().toLower(),
+                                        words.join(u' ')));
+        return end - index + 1;
+    }
+
     void openTag(const ScannedTag &tag, const Dialect::TagInfo *info)
     {
-        for (const ScannedAttribute &attribute : tag.attributes) {
+        for (qsizetype i = 0; i < tag.attributes.size(); ++i) {
+            if (const qsizetype taken = valueWithoutEquals(tag, i)) {
+                i += taken - 1;
+                continue;
+            }
+            const ScannedAttribute &attribute = tag.attributes[i];
             const Dialect::AttributeInfo *known = Dialect::findAttribute(*info, attribute.name);
             if (!known) {
                 add(attribute.line, attribute.column, Severity::Warning, CheckRule::UnknownAttribute,

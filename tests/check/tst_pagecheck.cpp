@@ -64,6 +64,10 @@ private Q_SLOTS:
             << QStringLiteral("<font size=3 color=FF0000>x</font>\n<td  href=\"x\">")
             << QStringList{"1:7 warning unknown-attribute", "2:1 error unclosed-tag",
                            "2:6 warning unknown-attribute"};
+        QTest::newRow("value without \"=\"")
+            << QStringLiteral(
+                   "<button value \"Delete All\" width=70>\n<button value 'Ok' action=\"bypass x\">")
+            << QStringList{"1:15 warning unknown-attribute", "2:15 warning unknown-attribute"};
         QTest::newRow("tag names in capitals")
             << QStringLiteral("<HTML><BODY><FONT COLOR=LEVEL>x</FONT></BODY></HTML>") << QStringList();
         QTest::newRow("stray closing tags")
@@ -147,6 +151,16 @@ private Q_SLOTS:
         CheckOptions options;
         options.textures = &textures;
         QCOMPARE(describe(checkPage(lines(page), options).findings), expected);
+    }
+
+    // The finding names the attribute left without its value and the words
+    // that were meant as the value, as written.
+    void valueWithoutEqualsSaysWhatIsMissing()
+    {
+        const QList<Finding> findings = checkPage({"<button value \"Delete All\" width=70>"}).findings;
+        QCOMPARE(findings.size(), 1);
+        QVERIFY2(findings[0].message.contains(u"between value and \"Delete All\""),
+                 qPrintable(findings[0].message));
     }
 
     void texturesOnceTheClientFolderIsKnown()
