@@ -89,6 +89,6 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    const std::string suffix = "/iterations:1/repeats:5/real_time_median";
+    const std::string suffix = "/iterations:1/repeats:5/real_time";
     return runWithRatios(argc, argv, {{"check_datapack" + suffix, "xmllint_datapack" + suffix}});
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kRepetitions = 7;
 // The name Google Benchmark gives the median of the repetitions.
-const std::string kSuffix = "/iterations:1/repeats:7/real_time_median";
+const std::string kSuffix = "/iterations:1/repeats:7/real_time";
 
 struct Launch {
     QString program;

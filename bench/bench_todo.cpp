@@ -67,7 +67,14 @@ void BM_Keystroke(benchmark::State &state)
         state.SkipWithError("snapshot out of step");
 }
 
-BENCHMARK(BM_Keystroke)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed number of keys: the handler takes microseconds, and a minimum time
+// of it would need so many keys that the untimed insertions take many minutes.
+BENCHMARK(BM_Keystroke)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -76,5 +83,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runWithRatios(argc, argv, {{"BM_Keystroke/20000/manual_time", "BM_Keystroke/2000/manual_time"}});
+    return runWithRatios(argc, argv,
+                         {{"BM_Keystroke/20000/iterations:2000/manual_time",
+                           "BM_Keystroke/2000/iterations:2000/manual_time"}});
 }

@@ -44,6 +44,8 @@ public:
             if (m != times_.end() && b != times_.end() && b->second > 0)
                 std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(),
                             m->second / b->second);
+            else // a name that matches no run (filtered out, or misspelt)
+                std::printf("ratio %s / %s: not measured\n", measured.c_str(), baseline.c_str());
         }
     }
 
