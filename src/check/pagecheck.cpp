@@ -145,11 +145,10 @@ private:
         for (qsizetype i = index; i <= end; ++i)
             words.append(tag.attributes[i].name.toString());
         const ScannedAttribute &quoted = tag.attributes[index];
+        const QString before = tag.attributes[index - 1].name.toString().toLower();
         add(quoted.line, quoted.column, Severity::Warning, CheckRule::UnknownAttribute,
-            u"A \"=\" is missing between %1 and %2: %1 is left empty, and the client reads the quoted words "
-            u"as "
-            u"unknown attributes"_s.arg(tag.attributes[index - 1].name.toString().toLower(),
-                                        words.join(u' ')));
+            u"A \"=\" is missing between %1 and %2: %1 is left empty, and the client reads "
+            u"the quoted words as unknown attributes"_s.arg(before, words.join(u' ')));
         return end - index + 1;
     }
 
