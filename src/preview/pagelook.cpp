@@ -39,6 +39,9 @@ span.dravik-sysstring.dravik-known { display: inline; margin: 0; padding: 0; bor
 img.dravik-missing {
   outline: 1px dashed rgba(190, 178, 150, 0.28); outline-offset: -1px; background-color: rgba(255, 255, 255, 0.03);
 }
+/* Too thin for a frame (a separator line): a faint line of its size. A
+   dashed outline there is drawn differently from one document to the next. */
+img.dravik-missing.dravik-thin { outline: none; background-color: rgba(190, 178, 150, 0.28); }
 ::-webkit-scrollbar { width: 16px; height: 16px; background-color: #1C1B17; }
 ::-webkit-scrollbar-track { background-color: #1C1B17; }
 ::-webkit-scrollbar-corner { background-color: #1C1B17; }
@@ -90,7 +93,8 @@ combobox.dravik-input::after {
 // Runs in the isolated world; the DOM is shared with the page. missing: the
 // pictures that were answered with a transparent pixel (lower-case path to
 // texture name); strings: the texts of the system strings the page refers to;
-// scroll: [x, y] to scroll to, or null.
+// scroll: [x, y] to scroll to, or null. Answers how many missing pictures it
+// framed that had no frame yet (false without a body).
 const char kScript[] = R"js(
 (function (missing, strings, scroll) {
   var d = document;
@@ -222,7 +226,8 @@ const char kScript[] = R"js(
     chips[n].classList.add('dravik-known');
   }
   // Pictures that no folder has: a quiet frame of their size, the texture's
-  // name under the mouse.
+  // name under the mouse. The answer is how many got their frame just now.
+  var marked = 0;
   for (var m = 0; m < d.images.length; ++m) {
     var img = d.images[m], key;
     try {
@@ -231,12 +236,15 @@ const char kScript[] = R"js(
       continue;
     }
     if (!Object.prototype.hasOwnProperty.call(missing, key)) continue;
+    if (img.classList.contains('dravik-missing')) continue;
     img.classList.add('dravik-missing');
+    if (img.height <= 2) img.classList.add('dravik-thin');
+    ++marked;
     if (!img.title) img.title = missing[key];
   }
   // A page replaced in place opens where the reader left the previous one.
   if (scroll && (window.scrollX < scroll[0] || window.scrollY < scroll[1])) window.scrollTo(scroll[0], scroll[1]);
-  return true;
+  return marked;
 })
 )js";
 

@@ -1,6 +1,8 @@
 #include "pagerenderer.h"
 
+#include "pagelook.h"
 #include "previewhost.h"
+#include "previewoptions.h"
 #include "previewpanel.h"
 #include "previewprofile.h"
 #include "previewwindow.h"
@@ -19,6 +21,9 @@ constexpr int kSteadyMs = 50;
 // A picture equal to the previous page's may still be that page: the new
 // one must hold it longer before it counts.
 constexpr int kSameAsBeforeSteadyMs = 600;
+// Frames the look has just put on missing pictures reach the browser's
+// picture a moment later, at times later than the usual steady time.
+constexpr int kFramedLateSteadyMs = 300;
 constexpr int kPictureCheckIntervalMs = 10;
 // After this many pages written into one document, the next page is loaded
 // afresh (a document that is written over and over keeps some memory).
@@ -204,15 +209,35 @@ void PageRenderer::checkPictures()
                                          // Text waits for its font: a page that shows something is not drawn
                                          // while the browser's picture is still all background.
                                          self->m_showsContent = done.toString() == QLatin1StringView("shows");
-                                         if (loaded && self->m_pagesInDocument > 1) {
-                                             self->checkLength();
-                                         } else if (loaded) {
-                                             self->m_step = Drawing;
-                                             self->m_steady.invalidate();
-                                             self->checkDrawn();
-                                         } else {
+                                         if (loaded)
+                                             self->applyLook();
+                                         else
                                              self->m_poll.start(kPictureCheckIntervalMs);
+                                     });
+}
+
+// The look once more, now that every picture of the page has been asked for
+// and the missing ones are known: the browser's own pass at the end of a load
+// may not have reached this document yet, and without it missing textures
+// show no placeholder.
+void PageRenderer::applyLook()
+{
+    m_step = Look;
+    const QString look =
+        pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_page));
+    QPointer<PageRenderer> self(this);
+    m_browser->page()->runJavaScript(look, QWebEngineScript::ApplicationWorld,
+                                     [self, serial = m_serial](const QVariant &framed) {
+                                         if (!self || self->m_serial != serial || self->m_step != Look)
+                                             return;
+                                         self->m_framedLate = framed.toInt() > 0;
+                                         if (self->m_pagesInDocument > 1) {
+                                             self->checkLength();
+                                             return;
                                          }
+                                         self->m_step = Drawing;
+                                         self->m_steady.invalidate();
+                                         self->checkDrawn();
                                      });
 }
 
@@ -226,7 +251,10 @@ void PageRenderer::checkDrawn()
         return;
     }
     const bool sameAsBefore = !m_lastPageShot.isNull() && m_lastPageShot == m_lastShot;
-    if (m_steady.elapsed() < (sameAsBefore ? kSameAsBeforeSteadyMs : kSteadyMs)) {
+    const int steadyMs = sameAsBefore   ? kSameAsBeforeSteadyMs
+                         : m_framedLate ? kFramedLateSteadyMs
+                                        : kSteadyMs;
+    if (m_steady.elapsed() < steadyMs) {
         m_poll.start(kShotIntervalMs);
         return;
     }

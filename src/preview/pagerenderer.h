@@ -55,12 +55,13 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
-    enum Step { Idle, Loading, Writing, Pictures, Length, Drawing };
+    enum Step { Idle, Loading, Writing, Pictures, Look, Length, Drawing };
     void loadPage();
     void writePage();
     void checkLength();
     void onDocumentComplete();
     void checkPictures();
+    void applyLook();
     void checkDrawn();
     void finish(const QImage &image, const QString &error);
 
@@ -79,6 +80,7 @@ private:
     QString m_page;   // being rendered
     int m_pagesInDocument = 0;
     bool m_showsContent = false; // the page has text or pictures
+    bool m_framedLate = false;   // the last look framed missing pictures
     bool m_reuseDocument = true;
     bool m_ready = false;
     bool m_busy = false;

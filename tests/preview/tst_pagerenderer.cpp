@@ -31,7 +31,8 @@ QStringList page(const QString &body)
 
 // Pages of every kind in a row: short, long (scrolls), about as long as the
 // window (whether the scroll bar shows depends on how the page was laid
-// out), empty, with pictures and buttons, and the same page twice.
+// out), empty, with pictures and buttons, with missing textures, and the
+// same page twice.
 QStringList pages()
 {
     QFile chat(QStringLiteral(DRAVIK_PREVIEW_TEST_DATA "/chattemplate.htm"));
@@ -52,6 +53,10 @@ QStringList pages()
             "<img src=\"icon.skill4300\" width=32 height=32> <button value=\"Go\" action=\"bypass x\" "
             "width=75 height=21 back=\"l2ui_ct1.button_df_down\" fore=\"l2ui_ct1.button_df\">"),
         nearWindow + QStringLiteral("<br1>x"),
+        // textures that no folder has, as thin as separator lines
+        QStringLiteral("Line<br><img src=\"L2UI.NoSuchTexture\" width=265 height=1><br>After<br>"
+                       "<img src=\"L2UI.NoSuchTexture\" width=100 height=2><br>"
+                       "<img src=\"L2UI.NoSuchTexture\" width=32 height=32>"),
     };
     QStringList result;
     for (const QString &body : bodies)
