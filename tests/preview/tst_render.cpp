@@ -122,8 +122,8 @@ void TestRender::initTestCase()
     for (const char *name : {"npcchat.png", "board.png"})
         QVERIFY(QFile::copy(QStringLiteral(DRAVIK_ASSETS_DIR "/frames/") + QLatin1StringView(name),
                             m_folder.filePath(QStringLiteral("frames/") + QLatin1StringView(name))));
-    // The template's separator lines are one pixel high: drawn as missing,
-    // the browser paints their dashed frame in some runs and not in others.
+    // The template's separator lines: drawn from the texture, as the client
+    // draws them, not as missing.
     QDir().mkpath(m_folder.filePath(QStringLiteral("img/l2ui")));
     QVERIFY(QFile::copy(QStringLiteral(DRAVIK_ASSETS_DIR "/img/l2ui/SquareGray.png"),
                         m_folder.filePath(QStringLiteral("img/l2ui/SquareGray.png"))));
