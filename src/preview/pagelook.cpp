@@ -93,8 +93,8 @@ combobox.dravik-input::after {
 // Runs in the isolated world; the DOM is shared with the page. missing: the
 // pictures that were answered with a transparent pixel (lower-case path to
 // texture name); strings: the texts of the system strings the page refers to;
-// scroll: [x, y] to scroll to, or null. Answers how many missing pictures it
-// framed that had no frame yet (false without a body).
+// scroll: [x, y] to scroll to, or null. Answers how many missing pictures
+// the page has (false without a body).
 const char kScript[] = R"js(
 (function (missing, strings, scroll) {
   var d = document;
@@ -226,7 +226,7 @@ const char kScript[] = R"js(
     chips[n].classList.add('dravik-known');
   }
   // Pictures that no folder has: a quiet frame of their size, the texture's
-  // name under the mouse. The answer is how many got their frame just now.
+  // name under the mouse. The answer is how many there are.
   var marked = 0;
   for (var m = 0; m < d.images.length; ++m) {
     var img = d.images[m], key;
@@ -236,7 +236,6 @@ const char kScript[] = R"js(
       continue;
     }
     if (!Object.prototype.hasOwnProperty.call(missing, key)) continue;
-    if (img.classList.contains('dravik-missing')) continue;
     img.classList.add('dravik-missing');
     if (img.height <= 2) img.classList.add('dravik-thin');
     ++marked;

@@ -21,9 +21,10 @@ constexpr int kSteadyMs = 50;
 // A picture equal to the previous page's may still be that page: the new
 // one must hold it longer before it counts.
 constexpr int kSameAsBeforeSteadyMs = 600;
-// Frames the look has just put on missing pictures reach the browser's
-// picture a moment later, at times later than the usual steady time.
-constexpr int kFramedLateSteadyMs = 300;
+// The frames the look puts on missing pictures, at the end of a load, reach
+// the browser's picture later than the page itself, at times after the usual
+// steady time.
+constexpr int kFramedSteadyMs = 300;
 constexpr int kPictureCheckIntervalMs = 10;
 // After this many pages written into one document, the next page is loaded
 // afresh (a document that is written over and over keeps some memory).
@@ -230,7 +231,7 @@ void PageRenderer::applyLook()
                                      [self, serial = m_serial](const QVariant &framed) {
                                          if (!self || self->m_serial != serial || self->m_step != Look)
                                              return;
-                                         self->m_framedLate = framed.toInt() > 0;
+                                         self->m_hasFramedPictures = framed.toInt() > 0;
                                          if (self->m_pagesInDocument > 1) {
                                              self->checkLength();
                                              return;
@@ -251,9 +252,9 @@ void PageRenderer::checkDrawn()
         return;
     }
     const bool sameAsBefore = !m_lastPageShot.isNull() && m_lastPageShot == m_lastShot;
-    const int steadyMs = sameAsBefore   ? kSameAsBeforeSteadyMs
-                         : m_framedLate ? kFramedLateSteadyMs
-                                        : kSteadyMs;
+    const int steadyMs = sameAsBefore          ? kSameAsBeforeSteadyMs
+                         : m_hasFramedPictures ? kFramedSteadyMs
+                                               : kSteadyMs;
     if (m_steady.elapsed() < steadyMs) {
         m_poll.start(kShotIntervalMs);
         return;

@@ -79,8 +79,8 @@ private:
     QUrl m_urlBefore; // of the document before a load
     QString m_page;   // being rendered
     int m_pagesInDocument = 0;
-    bool m_showsContent = false; // the page has text or pictures
-    bool m_framedLate = false;   // the last look framed missing pictures
+    bool m_showsContent = false;      // the page has text or pictures
+    bool m_hasFramedPictures = false; // the page has missing pictures, framed
     bool m_reuseDocument = true;
     bool m_ready = false;
     bool m_busy = false;
