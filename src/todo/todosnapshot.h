@@ -36,9 +36,9 @@ struct LineChange {
 // where each entry's line went.
 //
 // Refill it whole when the editor receives a whole new text (New, Open) with
-// assign() or assignText(); after an edit, patch only the changed range with apply(), which
-// reads the new lines from the editor. updateTodos (todotracking.h) does the
-// patching itself at the end of each run.
+// assign() or assignText(); after an edit, patch only the changed range with
+// apply(), which reads the new lines from the editor. updateTodos
+// (todotracking.h) does the patching itself at the end of each run.
 class TodoSnapshot
 {
 public:
