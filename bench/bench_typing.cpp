@@ -5,13 +5,10 @@
 // QsciScintilla with the same lexer and the same look (size, margins, caret
 // line, edge) taking the same keys. The cost must not grow with the document.
 //
-// QScintilla itself reports every inserted or deleted text and every caret
-// move to the accessibility layer as a character offset, which it counts from
-// the start of the document: each key costs time in proportion to the caret's
-// offset, in the bare editor as in ours. The keys are therefore typed twice:
-// in the middle of the document (what a user editing there feels, the
-// library's count included) and near its top (where that count is small, so
-// that what grows with the document's length shows).
+// The keys are typed twice: in the middle of the document and near its top.
+// A cost that follows the caret's offset (as QScintilla's own accessibility
+// reports did, counting every character before the caret while nobody
+// listened: third_party/qscintilla/patches) shows in the first pair of ratios.
 #include "app/clienthtmllexer.h"
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"

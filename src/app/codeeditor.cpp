@@ -243,6 +243,15 @@ void CodeEditor::setLongLines(bool longLines)
     if (longLines) {
         m_colouring = lexer();
         setLexer(nullptr);
+        // Uncoloured, the text keeps the colouring's family and size, upright
+        // (without a lexer the editor would fall back to the window's font).
+        if (m_colouring) {
+            QFont plain = m_colouring->font(m_colouring->defaultStyle());
+            plain.setItalic(false);
+            plain.setBold(false);
+            plain.setUnderline(false);
+            setFont(plain);
+        }
         QsciScintilla::setWrapMode(WrapNone);
     } else {
         QsciLexer *colouring = m_colouring;

@@ -14,6 +14,8 @@
 #include "todo/todostore.h"
 #include "todo/todowindow.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -1262,12 +1265,26 @@ private Q_SLOTS:
     {
         form->action("wordWrap")->setChecked(true);
         QTRY_COMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
-        QVERIFY(form->m_editor->lexer());
+        QsciLexer *colouring = form->m_editor->lexer();
+        QVERIFY(colouring);
+        const QFont colouringFont = colouring->font(colouring->defaultStyle());
         const QString path = dir.filePath("long.htm");
         writeBytes(path, QByteArray("<br>") + QByteArray(CodeEditor::kLongLineLimit, 'a') + "\r\n<br>");
         QVERIFY(form->openFile(path));
         QVERIFY(form->m_editor->hasLongLines());
         QVERIFY(!form->m_editor->lexer());
+        // Uncoloured, the text keeps the colouring's family and size, upright,
+        // and its characters stand at their advances.
+        const QFont plain = form->m_editor->font();
+        QCOMPARE(plain.families(), colouringFont.families());
+        QCOMPARE(plain.pointSize(), colouringFont.pointSize());
+        QVERIFY(!plain.italic());
+        const auto x = [&](long position) {
+            return int(form->m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
+        };
+        const qreal advance = QFontMetricsF(plain, form->m_editor->viewport()).horizontalAdvance(QLatin1Char('a'));
+        for (int n : {1, 50, 99})
+            QVERIFY2(qAbs(x(4 + n) - x(4) - n * advance) <= 1, qPrintable(QString::number(n)));
         QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
         QTest::qWait(300); // the word-wrap timer leaves it so
         QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);

@@ -229,12 +229,14 @@ void TestInstall::packageDependencies()
     // run time: the browser engine's helper process and the SVG icon engine.
     for (const char *package :
          {"libqt6core6", "libqt6widgets6", "libqt6webenginecore6", "libqt6webenginewidgets6",
-          "libqscintilla2-qt6", "libqt6webenginecore6-bin", "libqt6svg6", "libc6", "libstdc++6"}) {
+          "libqt6printsupport6", "libqt6webenginecore6-bin", "libqt6svg6", "libc6", "libstdc++6"}) {
         const QRegularExpression name(
             QStringLiteral("(^|, )%1[^,]*").arg(QRegularExpression::escape(QLatin1StringView(package))));
         QVERIFY2(name.match(depends).hasMatch(),
                  qPrintable(QStringLiteral("%1 not in: %2").arg(package, depends)));
     }
+    // The editing component is built in (with its patches), not the system's.
+    QVERIFY2(!depends.contains(QStringLiteral("libqscintilla2")), qPrintable(depends));
     QVERIFY(fields.contains(QStringLiteral("Recommends: fonts-wine")));
     // Nothing of the build leaks into the package.
     QByteArray contents;
