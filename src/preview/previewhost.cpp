@@ -97,6 +97,7 @@ PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g
 
 PreviewHost::~PreviewHost()
 {
+    *m_open = false;
     if (!m_pageKey.isEmpty())
         PreviewProfile::dropPage(m_pageKey);
 }
@@ -150,7 +151,7 @@ bool PreviewHost::canRewrite() const
 void PreviewHost::rewritePage(const QString &taggedHtml, Scroll scroll)
 {
     const int generation = m_generation;
-    QPointer<PreviewHost> self(this);
+    const Ref self = ref();
     const QString script =
         pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html),
                           scroll == Scroll::Kept);
@@ -167,7 +168,7 @@ void PreviewHost::rewritePage(const QString &taggedHtml, Scroll scroll)
 
 void PreviewHost::finishRewrite(int generation, const QString &readyState)
 {
-    QPointer<PreviewHost> self(this);
+    const Ref self = ref();
     // Until its pictures have arrived (checked every few milliseconds, for
     // ten seconds at most), the page is not complete.
     if (readyState != QLatin1StringView("complete") && m_rewriteClock.elapsed() < 10000) {
@@ -210,7 +211,7 @@ void PreviewHost::linkOpenedAside(const QUrl &url)
         action = action.mid(open + 3);
     if (action.endsWith(QStringLiteral("]%%")))
         action.chop(3);
-    QPointer<PreviewHost> self(this);
+    const Ref self = ref();
     QTimer::singleShot(0, this, [self, action] {
         if (self)
             Q_EMIT self->actionOpenRequested(action);
@@ -224,7 +225,7 @@ bool PreviewHost::navigationRequested(const QUrl &url)
     int index = 0;
     if (ActionLinks::parseButtonToken(url, &index)) {
         // A button: its action is read from the page as the parser gave it.
-        QPointer<PreviewHost> self(this);
+        const Ref self = ref();
         const QString script =
             QStringLiteral("(function () { var b = document.querySelector('[data-dravik-button=\"%1\"]'); "
                            "return b ? b.getAttribute('action') : null; })()")
@@ -244,7 +245,7 @@ void PreviewHost::reportLink(const QString &target)
 {
     const QString message = ActionLinks::messageText(target);
     // The box is shown once the browser has been told to stay on the page.
-    QPointer<PreviewHost> self(this);
+    const Ref self = ref();
     QTimer::singleShot(0, this, [self, message] {
         if (!self)
             return;
@@ -261,7 +262,7 @@ void PreviewHost::onLoadFinished(bool ok)
     // Pages are loaded from memory; going back to an earlier one is not
     // possible, so no history is kept.
     page()->history()->clear();
-    QPointer<PreviewHost> self(this);
+    const Ref self = ref();
     const QString look =
         pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html));
     page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self](const QVariant &) {

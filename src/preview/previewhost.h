@@ -6,6 +6,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+
 class PreviewHost;
 
 // The page of a preview host: lets the host see every navigation first.
@@ -92,6 +94,23 @@ private:
     void loadTaggedPage(const QString &taggedHtml);
     void finishRewrite(int generation, const QString &readyState);
     void watchChild(QObject *child);
+
+    // The host as later answers see it: null once the host has begun to go.
+    // The page, a child, gives the answers it still owes as it is deleted,
+    // after this class's part of the host is gone.
+    class Ref
+    {
+    public:
+        Ref(PreviewHost *host, std::shared_ptr<const bool> open) : m_host(host), m_open(std::move(open)) {}
+        operator PreviewHost *() const { return *m_open ? m_host : nullptr; }
+        PreviewHost *operator->() const { return *this; }
+
+    private:
+        PreviewHost *m_host;
+        std::shared_ptr<const bool> m_open;
+    };
+    Ref ref() { return Ref(this, m_open); }
+    std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 
     QString m_html;
     QStringList m_targets; // marked hrefs of the page, by token number

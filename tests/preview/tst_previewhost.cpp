@@ -25,6 +25,7 @@ private Q_SLOTS:
     void init();
     void cleanupTestCase();
     void opensBlankPageWithLook();
+    void hostGoneWhileThePageAnswers();
     void templateLinkShowsActionBox();
     void clickedActionsShowAsWritten_data();
     void clickedActionsShowAsWritten();
@@ -154,6 +155,23 @@ void TestPreviewHost::opensBlankPageWithLook()
     // The empty page asks for nothing it may not load (the preview's fonts).
     for (const QString &message : std::as_const(g_browserMessages))
         QVERIFY2(!message.contains(QLatin1StringView("Not allowed to load")), qPrintable(message));
+}
+
+// A host deleted while its page still owes it answers (a page replaced in
+// place, and the look script of a finished load) goes without acting on them
+// (a sanitizer build reports a host used as it goes).
+void TestPreviewHost::hostGoneWhileThePageAnswers()
+{
+    auto *host = new PreviewHost;
+    int completions = 0;
+    connect(host, &PreviewHost::documentComplete, this, [&] { ++completions; });
+    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 20000); // the blank page
+    host->showHtml(QStringLiteral("<html><body>first</body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions, 2, 20000);
+    host->showHtml(QStringLiteral("<html><body>second</body></html>"));
+    delete host;
+    QTest::qWait(100);
+    QCOMPARE(completions, 2);
 }
 
 void TestPreviewHost::templateLinkShowsActionBox()
