@@ -21,6 +21,7 @@ all: build
 
 deps:
 	@scripts/install-deps
+	@third_party/qscintilla/fetch-source download
 
 build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DSANITIZE=$(SANITIZE) > /dev/null
