@@ -120,6 +120,7 @@ void TestInstall::installsFiles_data()
         QStringLiteral("share/applications/%1.desktop").arg(kAppId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId),
+        QStringLiteral("share/doc/dravik-devtools/copyright"),
     };
     for (const auto &[name, root] : {std::pair{"tree", &m_tree}, std::pair{"package", &m_package}}) {
         for (const QString &file : files)
@@ -146,6 +147,15 @@ void TestInstall::installsFiles()
     }
     if (file.startsWith(QLatin1StringView("bin/")))
         QVERIFY(QFileInfo(path).isExecutable());
+    if (file.endsWith(QLatin1StringView("/copyright"))) {
+        // The licences of the program and of the editing component built in.
+        QFile copyright(path);
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        const QByteArray text = copyright.readAll();
+        for (const char *part : {"License: GPL-3+", "Files: qscintilla2/src/*", "License: GPL-3\n",
+                                 "Files: qscintilla2/scintilla/*", "License for Scintilla and SciTE"})
+            QVERIFY2(text.contains(part), part);
+    }
 }
 
 void TestInstall::desktopEntry_data()
@@ -204,6 +214,8 @@ void TestInstall::metainfoIsValid()
     QVERIFY(
         text.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));
     QVERIFY(text.contains(QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(DRAVIK_VERSION))));
+    QVERIFY(text.contains(QStringLiteral("<metadata_license>CC0-1.0</metadata_license>")));
+    QVERIFY(text.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
 
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (validator.isEmpty())
@@ -217,7 +229,8 @@ void TestInstall::packageDependencies()
     QByteArray out;
     QCOMPARE(run(QStringLiteral("dpkg-deb"),
                  {QStringLiteral("-f"), m_deb, QStringLiteral("Package"), QStringLiteral("Version"),
-                  QStringLiteral("Architecture"), QStringLiteral("Depends"), QStringLiteral("Recommends")},
+                  QStringLiteral("Architecture"), QStringLiteral("Depends"), QStringLiteral("Recommends"),
+                  QStringLiteral("Built-Using")},
                  &out),
              0);
     const QString fields = QString::fromUtf8(out);
@@ -237,6 +250,9 @@ void TestInstall::packageDependencies()
     }
     // The editing component is built in (with its patches), not the system's.
     QVERIFY2(!depends.contains(QStringLiteral("libqscintilla2")), qPrintable(depends));
+    QVERIFY2(fields.contains(QStringLiteral("Built-Using: qscintilla2 (= %1)\n")
+                                 .arg(QStringLiteral(DRAVIK_QSCINTILLA_SOURCE_VERSION))),
+             qPrintable(fields));
     QVERIFY(fields.contains(QStringLiteral("Recommends: fonts-wine")));
     // Nothing of the build leaks into the package.
     QByteArray contents;
