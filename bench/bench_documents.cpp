@@ -5,6 +5,7 @@
 // window until it can be edited against a bare QsciScintilla taking the same
 // text; and opening and typing in a 5 MB page of one line.
 #include "app/codeeditor.h"
+#include "app/dialogs/editoropt.h"
 #include "app/mainwindow.h"
 #include "benchenvironment.h"
 #include "preview/previewhost.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -165,8 +167,10 @@ void BM_Open_BareEditor(benchmark::State &state)
 }
 
 // A 5 MB page of one line: opened in the main window until painted, then a
-// key typed into it until painted again. The slowest of each is reported.
-void BM_LongLine_OpenThenKeystroke(benchmark::State &state)
+// key typed into it until painted again, in one text font (family and size, as
+// Editor Options sets them; empty for the editor's own). The slowest of each
+// is reported.
+void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &family, int size)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("oneline.htm"));
@@ -177,6 +181,22 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state)
     if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size())
         std::abort();
     out.close();
+    const QString shortPage = dir.filePath(QStringLiteral("short.htm"));
+    QFile small(shortPage);
+    if (!small.open(QIODevice::WriteOnly) || small.write("<html><body>Hello</body></html>\r\n") <= 0)
+        std::abort();
+    small.close();
+    // The font is chosen on an ordinary page, whose colouring the long line
+    // takes its font from.
+    if (!g_main->openFile(shortPage))
+        state.SkipWithError("open failed");
+    EditorOpt options = EditorOpt::fromEditor(g_main->m_editor);
+    const EditorOpt before = options;
+    if (!family.isEmpty()) {
+        options.fontFamily = family;
+        options.fontSize = size;
+        options.applyTo(g_main->m_editor);
+    }
     double slowestOpen = 0, slowestKey = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -199,6 +219,9 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state)
     }
     state.counters["open_s"] = slowestOpen;
     state.counters["keystroke_s"] = slowestKey;
+    if (!g_main->openFile(shortPage))
+        state.SkipWithError("open failed");
+    before.applyTo(g_main->m_editor);
 }
 
 } // namespace
@@ -231,10 +254,26 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_LongLine_OpenThenKeystroke", BM_LongLine_OpenThenKeystroke)
+    // The editor's own font, then the fixed-pitch families of common desktops
+    // and a proportional one, at the default size and two larger ones (the
+    // families this machine lacks are left out).
+    benchmark::RegisterBenchmark("BM_LongLine_OpenThenKeystroke", BM_LongLine_OpenThenKeystroke, QString(), 0)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+    for (const char *family : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Noto Sans Mono",
+                               "Nimbus Mono PS", "DejaVu Sans"}) {
+        if (!QFontDatabase::hasFamily(QLatin1StringView(family)))
+            continue;
+        for (int size : {9, 12, 16})
+            benchmark::RegisterBenchmark(
+                QStringLiteral("BM_LongLine_OpenThenKeystroke/%1/%2pt").arg(QLatin1StringView(family)).arg(size)
+                    .toStdString().c_str(),
+                BM_LongLine_OpenThenKeystroke, QString::fromLatin1(family), size)
+                ->UseManualTime()
+                ->Iterations(2)
+                ->Unit(benchmark::kMillisecond);
+    }
     const int code = runWithRatios(
         argc, argv,
         {{"BM_Open_TextFile", "BM_Open_QFile"},

@@ -1,6 +1,7 @@
 #include "clienthtmllexer.h"
 
 #include <QByteArray>
+#include <QFontDatabase>
 
 namespace {
 
@@ -9,6 +10,22 @@ const char kClientWords[] =
     " br1 br2 edit combobox multiedit button font img table tr td center a title body html head"
     " action back fore fixwidth var list listsize maxlength type value width height align valign"
     " bgcolor background color cellpadding cellspacing border msg high low";
+
+// The text font: the first of these the machine has, else its fixed-pitch
+// font. One installed family, since the editing component draws with the
+// first family of a font alone and leaves a missing one to the font
+// configuration's fallback, which the rest of the program would not share.
+QString textFontFamily()
+{
+    static const QString family = [] {
+        for (const char *name : {"Consolas", "DejaVu Sans Mono", "Liberation Mono"}) {
+            if (QFontDatabase::hasFamily(QLatin1StringView(name)))
+                return QString::fromLatin1(name);
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
 
 } // namespace
 
@@ -60,8 +77,7 @@ QColor ClientHtmlLexer::defaultPaper(int style) const
 
 QFont ClientHtmlLexer::defaultFont(int style) const
 {
-    QFont font(QStringList{QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
-                           QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
+    QFont font(textFontFamily());
     font.setPointSize(9);
     font.setStyleHint(QFont::TypeWriter);
     font.setItalic(style == Entity || style == Default);

@@ -23,7 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <algorithm>
 #include <csignal>
@@ -1274,17 +1275,25 @@ private Q_SLOTS:
         QVERIFY(form->m_editor->hasLongLines());
         QVERIFY(!form->m_editor->lexer());
         // Uncoloured, the text keeps the colouring's family and size, upright,
-        // and its characters stand at their advances.
+        // and its characters stand where the text layout puts them in that
+        // font (whichever family the machine gave the colouring).
         const QFont plain = form->m_editor->font();
         QCOMPARE(plain.families(), colouringFont.families());
+        QVERIFY(QFontDatabase::hasFamily(plain.family()));
         QCOMPARE(plain.pointSize(), colouringFont.pointSize());
         QVERIFY(!plain.italic());
         const auto x = [&](long position) {
             return int(form->m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
         };
-        const qreal advance = QFontMetricsF(plain, form->m_editor->viewport()).horizontalAdvance(QLatin1Char('a'));
+        QFont drawn(plain.family());
+        drawn.setPointSizeF(plain.pointSizeF());
+        drawn.setStyleStrategy(QFont::PreferNoShaping);
+        QTextLayout layout(QString(100, QLatin1Char('a')), drawn, form->m_editor->viewport());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
         for (int n : {1, 50, 99})
-            QVERIFY2(qAbs(x(4 + n) - x(4) - n * advance) <= 1, qPrintable(QString::number(n)));
+            QVERIFY2(qAbs(x(4 + n) - x(4) - line.cursorToX(n)) <= 1, qPrintable(QString::number(n)));
         QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
         QTest::qWait(300); // the word-wrap timer leaves it so
         QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);

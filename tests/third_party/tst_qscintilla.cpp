@@ -88,27 +88,47 @@ private slots:
         QCOMPARE(editor.text(), QStringLiteral("Пивет» éüx\n"));
     }
 
-    // Characters stand where the text layout puts them, in fixed-pitch and
-    // in proportional fonts, in plain ASCII (measured from the characters'
-    // advances in a fixed-pitch font) and in text beyond it.
+    // Characters stand where the text layout puts them in the font the editor
+    // draws with, in every font it may meet: the system's fixed-pitch and
+    // proportional fonts and the fixed-pitch families of common desktops
+    // (those installed), in ASCII (measured from the characters' advances),
+    // in text beyond it, and far out on a long line.
     void charactersStandWhereTheLayoutPutsThem_data()
     {
         QTest::addColumn<QFont>("font");
         QTest::addColumn<QString>("text");
         const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         const QFont proportional = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        const QString ascii = QStringLiteral("<a action=\"bypass -h AVAWAToTaYo\">W.i.l.l</a>");
-        const QString beyond = QStringLiteral("<font color=\"LEVEL\">«Привет» Äé</font>");
         QFont fixedItalic = fixed;
         fixedItalic.setItalic(true);
         QFont fixedLarge = fixed;
         fixedLarge.setPointSize(17);
-        QTest::newRow("fixed pitch, ASCII") << fixed << ascii;
-        QTest::newRow("fixed pitch italic, ASCII") << fixedItalic << ascii;
-        QTest::newRow("fixed pitch 17 pt, ASCII") << fixedLarge << ascii;
-        QTest::newRow("fixed pitch, beyond ASCII") << fixed << beyond;
-        QTest::newRow("proportional, ASCII") << proportional << ascii;
-        QTest::newRow("proportional, beyond ASCII") << proportional << beyond;
+        QList<std::pair<QString, QFont>> fonts = {
+            {QStringLiteral("system fixed pitch"), fixed},
+            {QStringLiteral("system fixed pitch italic"), fixedItalic},
+            {QStringLiteral("system fixed pitch 17 pt"), fixedLarge},
+            {QStringLiteral("system proportional"), proportional},
+        };
+        for (const char *family : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Noto Sans Mono",
+                                   "Nimbus Mono PS", "DejaVu Sans", "Liberation Serif"}) {
+            if (!QFontDatabase::hasFamily(QLatin1StringView(family)))
+                continue;
+            for (int size : {9, 12}) {
+                QFont font{QLatin1StringView(family)};
+                font.setPointSize(size);
+                fonts.append({QStringLiteral("%1 %2 pt").arg(QLatin1StringView(family)).arg(size), font});
+            }
+        }
+        const QString ascii = QStringLiteral("<a action=\"bypass -h AVAWAToTaYo\">W.i.l.l fi ffl</a>");
+        const QString beyond = QStringLiteral("<font color=\"LEVEL\">«Привет» Äé</font>");
+        QString longLine;
+        while (longLine.size() < 10100)
+            longLine += QStringLiteral("<td><a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a></td>");
+        for (const auto &[name, font] : fonts) {
+            QTest::addRow("%s, ASCII", qPrintable(name)) << font << ascii;
+            QTest::addRow("%s, beyond ASCII", qPrintable(name)) << font << beyond;
+            QTest::addRow("%s, column 10,000", qPrintable(name)) << font << longLine;
+        }
     }
 
     void charactersStandWhereTheLayoutPutsThem()
@@ -123,7 +143,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setText(text);
 
-        QTextLayout layout(text, font, editor.viewport());
+        // The component draws with the font's first family, its size, slant
+        // and weight, shaped only where the script needs it.
+        QFont drawn(font.family());
+        drawn.setPointSizeF(font.pointSizeF());
+        drawn.setItalic(font.italic());
+        drawn.setWeight(font.weight());
+        drawn.setStyleStrategy(QFont::PreferNoShaping);
+        QTextLayout layout(text, drawn, editor.viewport());
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
@@ -132,16 +159,18 @@ private slots:
         const int origin = pointX(editor, 0);
         int character = 0;
         // (The end of the line is left out: the editor adds to it after an
-        // italic run.)
+        // italic run. On the long line, its start and around column 10,000.)
         for (int byte = 0; byte < utf8.size(); ++byte) {
             if ((uchar(utf8[byte]) & 0xC0) == 0x80)
                 continue; // inside a character
-            const int expected = int(line.cursorToX(character));
-            QVERIFY2(qAbs(pointX(editor, byte) - origin - expected) <= 1,
-                     qPrintable(QStringLiteral("character %1: %2 against %3")
-                                    .arg(character)
-                                    .arg(pointX(editor, byte) - origin)
-                                    .arg(expected)));
+            if (text.size() < 1000 || character < 200 || qAbs(character - 10000) < 100) {
+                const int expected = int(line.cursorToX(character));
+                QVERIFY2(qAbs(pointX(editor, byte) - origin - expected) <= 1,
+                         qPrintable(QStringLiteral("character %1: %2 against %3")
+                                        .arg(character)
+                                        .arg(pointX(editor, byte) - origin)
+                                        .arg(expected)));
+            }
             ++character;
         }
     }
