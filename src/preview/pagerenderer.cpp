@@ -43,6 +43,29 @@ const QString kPicturesDone = QStringLiteral(
     "multiedit'))"
     " ? 'shows' : 'empty'; })()");
 
+// Whether every picture the page's style asks for is in (button faces and
+// cell backgrounds are CSS backgrounds, which document.images does not hold),
+// and the browser has drawn two frames since: each one is loaded once more
+// through an Image, which the browser serves from the same cache entry. %1 is
+// the page's serial: a page written over the previous one waits afresh.
+const QString kBackgroundsDone = QStringLiteral(
+    "(function (serial) { var s = window.__dravikBackgrounds;"
+    " if (!s || s.serial !== serial) s = window.__dravikBackgrounds = {serial: serial, pictures: {}, frames: -1};"
+    " var all = document.querySelectorAll('*'), loading = false;"
+    " for (var i = 0; i < all.length; ++i) {"
+    "  var bg = getComputedStyle(all[i]).backgroundImage;"
+    "  if (!bg || bg.indexOf('url(') < 0) continue;"
+    "  var re = /url\\(\"([^\"]*)\"\\)/g, m;"
+    "  while ((m = re.exec(bg))) {"
+    "   if (m[1].indexOf('data:') === 0) continue;"
+    "   var picture = s.pictures[m[1]];"
+    "   if (!picture) { picture = new Image(); picture.src = m[1]; s.pictures[m[1]] = picture; }"
+    "   if (!picture.complete) loading = true; } }"
+    " if (loading) { s.frames = -1; return false; }"
+    " if (s.frames < 0) { s.frames = 0; requestAnimationFrame(function () { ++s.frames;"
+    "  requestAnimationFrame(function () { ++s.frames; }); }); }"
+    " return s.frames >= 2; })(%1)");
+
 // Whether every pixel of the picture has one colour.
 bool isUniform(const QImage &image)
 {
@@ -115,6 +138,8 @@ PageRenderer::PageRenderer(View view, QObject *parent) : QObject(parent), m_view
     connect(&m_poll, &QTimer::timeout, this, [this] {
         if (m_step == Pictures)
             checkPictures();
+        else if (m_step == Backgrounds)
+            checkBackgrounds();
         else if (m_step == Drawing)
             checkDrawn();
     });
@@ -232,14 +257,36 @@ void PageRenderer::applyLook()
                                          if (!self || self->m_serial != serial || self->m_step != Look)
                                              return;
                                          self->m_hasFramedPictures = framed.toInt() > 0;
-                                         if (self->m_pagesInDocument > 1) {
-                                             self->checkLength();
-                                             return;
-                                         }
-                                         self->m_step = Drawing;
-                                         self->m_steady.invalidate();
-                                         self->checkDrawn();
+                                         self->m_step = Backgrounds;
+                                         self->checkBackgrounds();
                                      });
+}
+
+// The look has given buttons their faces: their pictures are waited for, as
+// the page's own were.
+void PageRenderer::checkBackgrounds()
+{
+    QPointer<PageRenderer> self(this);
+    m_browser->page()->runJavaScript(kBackgroundsDone.arg(m_serial), QWebEngineScript::ApplicationWorld,
+                                     [self, serial = m_serial](const QVariant &done) {
+                                         if (!self || self->m_serial != serial || self->m_step != Backgrounds)
+                                             return;
+                                         if (done.toBool())
+                                             self->afterBackgrounds();
+                                         else
+                                             self->m_poll.start(kPictureCheckIntervalMs);
+                                     });
+}
+
+void PageRenderer::afterBackgrounds()
+{
+    if (m_pagesInDocument > 1) {
+        checkLength();
+        return;
+    }
+    m_step = Drawing;
+    m_steady.invalidate();
+    checkDrawn();
 }
 
 void PageRenderer::checkDrawn()

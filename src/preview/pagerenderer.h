@@ -55,13 +55,15 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
-    enum Step { Idle, Loading, Writing, Pictures, Look, Length, Drawing };
+    enum Step { Idle, Loading, Writing, Pictures, Look, Backgrounds, Length, Drawing };
     void loadPage();
     void writePage();
     void checkLength();
     void onDocumentComplete();
     void checkPictures();
     void applyLook();
+    void checkBackgrounds();
+    void afterBackgrounds();
     void checkDrawn();
     void finish(const QImage &image, const QString &error);
 

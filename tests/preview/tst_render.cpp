@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 class TestRender : public QObject
 {
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void pagesWithoutHeadGetTheLook();
     void rendersFolder();
     void rendersFolderOnBoard();
+    void folderRenderIsSteadyUnderLoad();
     void folderOutputInsideInput();
     void folderErrors_data();
     void folderErrors();
@@ -429,6 +433,45 @@ void TestRender::rendersFolderOnBoard()
     const QImage image(out.filePath(QStringLiteral("page.htm.png")));
     QCOMPARE(image.size(), QSize(832, 642));
     QVERIFY(hasButtonRun(image, QRect(24, 77, 775, 516), 75));
+}
+
+// Button faces and cell backgrounds are CSS pictures that load after the
+// page: with every core busy, a folder rendered twice comes out the same, each
+// button with its texture.
+void TestRender::folderRenderIsSteadyUnderLoad()
+{
+    QTemporaryDir tree, first, second;
+    for (int i = 0; i < 24; ++i) {
+        QByteArray page = "<html><body><table width=270><tr><td background=\"L2UI_CT1.Windows_DF_TooltipBG\">"
+                          "Page " + QByteArray::number(i) + "</td></tr></table><br>";
+        for (int b = 0; b <= i % 4; ++b)
+            page += "<button value=\"Go " + QByteArray::number(b) + "\" action=\"bypass -h go " +
+                    QByteArray::number(b) + "\" width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
+                    "fore=\"L2UI_CT1.Button_DF\"><br>";
+        writeFile(tree.filePath(QStringLiteral("p%1.htm").arg(i, 2, 10, QLatin1Char('0'))), page + "</body></html>");
+    }
+    std::atomic<bool> busy = true;
+    std::vector<std::thread> loops;
+    for (unsigned n = 0; n < 2 * std::max(2u, std::thread::hardware_concurrency()); ++n)
+        loops.emplace_back([&busy] {
+            volatile unsigned long spin = 0;
+            while (busy.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    const int firstCode = render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), first.path()});
+    const int secondCode = render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), second.path()});
+    busy = false;
+    for (std::thread &loop : loops)
+        loop.join();
+    QCOMPARE(firstCode, 0);
+    QCOMPARE(secondCode, 0);
+    for (int i = 0; i < 24; ++i) {
+        const QString name = QStringLiteral("p%1.htm.png").arg(i, 2, 10, QLatin1Char('0'));
+        const QImage a = QImage(first.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(second.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!a.isNull() && a == b, qPrintable(name));
+        QVERIFY2(hasButtonRun(a, kChatPage, 75), qPrintable(name));
+    }
 }
 
 void TestRender::folderOutputInsideInput()
