@@ -3,6 +3,7 @@
 #include "text/textfile.h"
 #include "tools/search/searchengine.h"
 #include "tools/search/searchmatcher.h"
+#include "tools/search/wordbreak.h"
 
 #include <memory>
 
@@ -15,7 +16,8 @@ namespace {
 constexpr qsizetype kMaxPattern = 64;
 
 // A document in memory that records every request outside the contract of
-// SearchDocument instead of crashing on it.
+// SearchDocument instead of crashing on it. LF in an inserted text ends a
+// line; the engine hands over no other line break.
 class CheckedDocument : public SearchDocument
 {
 public:
@@ -51,14 +53,20 @@ public:
     }
     void replaceText(int line, int start, int end, const QString &text) override
     {
-        if (!inLine(line, start, end) || start == end) {
-            note(QStringLiteral("replaceText(%1, %2, %3) outside the line or empty")
-                     .arg(line)
-                     .arg(start)
-                     .arg(end));
+        if (!inLine(line, start, end)) {
+            note(QStringLiteral("replaceText(%1, %2, %3) outside the line").arg(line).arg(start).arg(end));
             return;
         }
-        lines[line].replace(start, end - start, text);
+        if (text.contains(QLatin1Char('\r'))) {
+            note(QStringLiteral("replaceText with a CR in the text"));
+            return;
+        }
+        const QString rest = lines.at(line).mid(end);
+        const QStringList pieces = (lines.at(line).left(start) + text).split(QLatin1Char('\n'));
+        lines[line] = pieces.first();
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            lines.insert(line + i, pieces.at(i));
+        lines[line + pieces.size() - 1] += rest;
     }
     void setCaret(int line, int column) override
     {
@@ -84,18 +92,34 @@ private:
     }
 };
 
-// The matcher's contract: occurrences inside the line, not empty, left to
-// right and not overlapping.
-QString checkMatches(const SearchMatcher &matcher, const QStringList &lines, qsizetype *total)
+// The matcher's contract: occurrences inside the line, left to right and not
+// overlapping. A literal occurrence is the search text (in any letter case
+// unless matchCase), between word breaks with wholeWord; only a regular
+// expression finds empty ones, and never two at one place.
+QString checkMatches(const SearchMatcher &matcher, const QStringList &lines, const QString &pattern,
+                     bool regex, const SearchOptions &options, qsizetype *total)
 {
     *total = 0;
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const QString &line : lines) {
         int previousEnd = 0;
+        int previousEmpty = -1;
         const QList<LineMatch> matches = matcher.findAll(line);
         for (const LineMatch &m : matches) {
-            if (m.length <= 0 || m.start < previousEnd || m.end() > line.size())
-                return QStringLiteral("findAll: an empty, overlapping or out-of-line occurrence");
+            if (m.start < previousEnd || m.length < 0 || m.end() > line.size())
+                return QStringLiteral("findAll: an overlapping or out-of-line occurrence");
+            if (m.length == 0 && (!regex || m.start == previousEmpty))
+                return QStringLiteral("findAll: an empty literal occurrence, or two empty ones at one place");
+            if (!regex) {
+                const QStringView found = QStringView(line).mid(m.start, m.length);
+                if (found.compare(pattern, cs) != 0)
+                    return QStringLiteral("findAll: a literal occurrence that is not the search text");
+                if (options.wholeWord && ((m.start > 0 && !isWordBreakChar(line.at(m.start - 1))) ||
+                                          (m.end() < line.size() && !isWordBreakChar(line.at(m.end())))))
+                    return QStringLiteral("findAll: a whole-word occurrence inside a word");
+            }
             previousEnd = m.end();
+            previousEmpty = m.length == 0 ? m.start : -1;
             // The replacement text can always be built.
             (void)matcher.replacementFor(m, QStringLiteral("[$1${2}$&\\$]"));
         }
@@ -167,7 +191,7 @@ QString search(QByteArrayView input)
         matcher = std::make_unique<PlainMatcher>(pattern, options.matchCase, options.wholeWord);
     }
     qsizetype total = 0;
-    const QString matchError = checkMatches(*matcher, original, &total);
+    const QString matchError = checkMatches(*matcher, original, pattern, regex, options, &total);
     if (!matchError.isEmpty())
         return matchError;
 
@@ -183,6 +207,13 @@ QString search(QByteArrayView input)
         return QStringLiteral("undo actions left open");
     if (count < 0 || count > total)
         return QStringLiteral("%1 occurrences counted, %2 in the text").arg(count).arg(total);
+    // An empty search text finds nothing, not the empty occurrences between
+    // the characters.
+    if (pattern.isEmpty()) {
+        return count != 0 || doc.shown != 0 || doc.lines != original
+                   ? QStringLiteral("an empty search text found something")
+                   : QString();
+    }
 
     if (!options.replace) {
         // A search stops at the first occurrence and shows it.
@@ -196,13 +227,17 @@ QString search(QByteArrayView input)
     if (whole && count != total)
         return QStringLiteral("replace-all over the whole text: %1 of %2 occurrences").arg(count).arg(total);
     // Literal, case-sensitive replace-all forwards: the same as replacing in
-    // each line with QString::replace.
-    if (whole && !regex && options.matchCase && !options.wholeWord && !options.backwards &&
-        !pattern.isEmpty()) {
-        for (qsizetype i = 0; i < original.size(); ++i) {
-            if (QString(original.at(i)).replace(pattern, replacement, Qt::CaseSensitive) != doc.lines.at(i))
-                return QStringLiteral("replace-all differs from QString::replace on line %1").arg(i);
-        }
+    // each line with QString::replace, the replacement's line breaks (CR LF,
+    // CR or LF) becoming the document's.
+    if (whole && !regex && options.matchCase && !options.wholeWord && !options.backwards) {
+        QString inserted = replacement;
+        inserted.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QStringList expected;
+        for (const QString &line : original)
+            expected += QString(line).replace(pattern, inserted, Qt::CaseSensitive).split(QLatin1Char('\n'));
+        if (expected != doc.lines)
+            return QStringLiteral("replace-all differs from QString::replace");
     }
     return QString();
 }

@@ -22,6 +22,17 @@ QString workFolder()
     return dir.path();
 }
 
+QString withUnpairedSurrogatesAsQuestionMarks(QString line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (line.at(i).isSurrogate())
+            line[i] = QLatin1Char('?');
+    }
+    return line;
+}
+
 QString checkEntries(const TodoStore &store)
 {
     for (int i = 0; i < store.count(); ++i) {
@@ -48,11 +59,8 @@ QString checkEntries(const TodoStore &store)
     return QString();
 }
 
-} // namespace
-
-QString todoFile(QByteArrayView input)
+QString checkWithCurrentCodePage(const QByteArray &bytes)
 {
-    const QByteArray bytes = input.toByteArray();
     const QString side = workFolder() + QStringLiteral("/page.htm.todo");
     const QString copy = workFolder() + QStringLiteral("/copy.htm.todo");
     QFile::remove(copy);
@@ -83,16 +91,22 @@ QString todoFile(QByteArrayView input)
             return wrote || QFile::exists(copy) ? QStringLiteral("an empty store wrote a file") : QString();
         if (!wrote)
             return QStringLiteral("the store was not written");
+        // In the code page when it holds every line, else in UTF-8 with a
+        // byte-order mark: nothing is lost but unpaired surrogates, which
+        // UTF-8 cannot hold.
         bool lossy = false;
-        const QByteArray written = TextFile::encode(expected, TextFile::Encoding::CodePage, &lossy);
+        const QByteArray inCodePage = TextFile::encode(expected, TextFile::Encoding::CodePage, &lossy);
+        const QByteArray written = lossy ? TextFile::encode(expected, TextFile::Encoding::Utf8) : inCodePage;
         QFile file(copy);
-        if (!file.open(QIODevice::ReadOnly) || file.readAll() != written)
-            return QStringLiteral("the written side file is not the stored lines in the code page");
-        // Lines the code page holds come back as they were, unless the bytes
-        // happen to begin like a byte-order mark.
-        const bool markLike = written.startsWith("\xFF\xFE") || written.startsWith("\xFE\xFF") ||
-                              written.startsWith("\xEF\xBB\xBF");
-        if (lossy || markLike)
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != written) {
+            return lossy ? QStringLiteral("the code page cannot hold the stored lines, and the written "
+                                          "side file is not them in UTF-8 with a byte-order mark")
+                         : QStringLiteral("the written side file is not the stored lines in the code page");
+        }
+        // Lines written in the code page come back as they were, unless the
+        // bytes happen to begin like a byte-order mark.
+        if (!lossy && (written.startsWith("\xFF\xFE") || written.startsWith("\xFE\xFF") ||
+                       written.startsWith("\xEF\xBB\xBF")))
             return QString();
         TodoStore reread;
         if (!reread.openTodo(copy))
@@ -100,13 +114,38 @@ QString todoFile(QByteArrayView input)
         if (reread.count() != store.count())
             return QStringLiteral("a different number of entries after writing");
         for (int i = 0; i < store.count(); ++i) {
-            if (reread.rawLine(i) != store.rawLine(i))
+            if (reread.rawLine(i) != withUnpairedSurrogatesAsQuestionMarks(store.rawLine(i)))
                 return QStringLiteral("a line changed through writing and reading");
         }
         return QString();
     } catch (const TodoFileError &e) {
         return QStringLiteral("TodoFileError: ") + e.message();
     }
+}
+
+} // namespace
+
+QString todoFile(QByteArrayView input)
+{
+    const QByteArray bytes = input.toByteArray();
+    const QString previous = CodePage::current();
+    QString error;
+    // Which lines the code page holds decides the side file's encoding: the
+    // default code page, and one other chosen by the input.
+    const QList<CodePage::Info> all = CodePage::available();
+    QList<CodePage::Info> pages = {all.at(0)};
+    if (const qsizetype other = bytes.size() % all.size(); other != 0)
+        pages.append(all.at(other));
+    for (const CodePage::Info &page : pages) {
+        CodePage::setCurrent(page.name);
+        error = checkWithCurrentCodePage(bytes);
+        if (!error.isEmpty()) {
+            error = page.name + QStringLiteral(": ") + error;
+            break;
+        }
+    }
+    CodePage::setCurrent(previous);
+    return error;
 }
 
 } // namespace FuzzChecks

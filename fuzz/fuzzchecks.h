@@ -5,8 +5,9 @@
 
 // One input through one part of the program, with the properties that must
 // hold for every input. Each answers an empty text when they all held, else
-// which one did not. The fuzz targets abort on an answer; the replay test
-// (tests/fuzzfound) runs the inputs that fuzzing found through the same checks.
+// which one did not. The fuzz targets abort on an answer; in the normal build
+// the same targets replay their seeds and the inputs that fuzzing found
+// (fuzz/CMakeLists.txt).
 namespace FuzzChecks {
 
 // Bytes -> TextFile::decode -> buildPreviewHtml.
