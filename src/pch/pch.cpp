@@ -1,0 +1,1 @@
+// The owner of a precompiled header: it has no code of its own.
