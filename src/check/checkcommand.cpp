@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -81,14 +82,19 @@ public:
         }
         // System files too: a FIFO or socket with a page's name is reported,
         // not passed over.
-        QStringList files;
+        // The iterator's own file information: the listing already knows
+        // each entry's type, so no page is looked at twice.
+        std::vector<std::pair<QString, QFileInfo>> files;
         QDirIterator it(argument, {u"*.htm"_s, u"*.html"_s}, QDir::Files | QDir::System,
                         QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(it.next());
-        files.sort();
-        for (const QString &file : std::as_const(files))
-            add(file, QFileInfo(file));
+        while (it.hasNext()) {
+            QFileInfo info = it.nextFileInfo();
+            QString path = info.filePath();
+            files.emplace_back(std::move(path), std::move(info));
+        }
+        std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[path, file] : files)
+            add(path, file);
     }
 
 private:
@@ -109,7 +115,14 @@ private:
                               page.file, info.exists() ? u"not a regular file"_s : u"broken link"_s))
                              .toLocal8Bit();
         } else {
-            job.selection = selectionFor(info.absolutePath());
+            // Pages come folder by folder: the previous page's answer holds
+            // until the folder changes.
+            const QString folder = absolute.left(absolute.lastIndexOf(u'/'));
+            if (folder != m_lastFolder) {
+                m_lastFolder = folder;
+                m_lastSelection = selectionFor(folder);
+            }
+            job.selection = m_lastSelection;
         }
         m_list.jobs.push_back(std::move(job));
         m_list.pages.push_back(std::move(page));
@@ -138,6 +151,8 @@ private:
     PageList &m_list;
     const FindingSelection &m_selection;
     CheckConfigFinder m_configs;
+    QString m_lastFolder;
+    const FindingSelection *m_lastSelection = nullptr;
 };
 
 struct JobSettings {
