@@ -2,7 +2,9 @@
 // `xmllint --html --noout` (libxml2's C parser) over the same pages. Both are
 // whole process launches with their output thrown away; xmllint gets the
 // pages in batches of 1,000 names, one batch after the other, as xargs would
-// run it. The check may use every core.
+// run it. The check may use every core. With DRAVIK_CHECK_BASELINE_EXE naming
+// another build of the program, the check is also measured against that
+// build's check of the same pages.
 #include "ratioreporter.h"
 
 #include <QDir>
@@ -41,9 +43,8 @@ bool runQuietly(const QString &program, const QStringList &arguments)
            process.exitStatus() == QProcess::NormalExit;
 }
 
-void BM_CheckDatapack(benchmark::State &state)
+void BM_CheckDatapack(benchmark::State &state, const QString &program)
 {
-    const QString program = QStringLiteral(DRAVIK_DEVTOOLS_EXE);
     for (auto _ : state) {
         if (!runQuietly(program, {QStringLiteral("--check"), corpusDir()}))
             state.SkipWithError("dravik-devtools --check did not run");
@@ -77,12 +78,21 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "%lld corpus pages from %s\n", static_cast<long long>(files.size()),
                  qPrintable(corpusDir()));
-    benchmark::RegisterBenchmark("check_datapack", BM_CheckDatapack)
+    benchmark::RegisterBenchmark("check_datapack", BM_CheckDatapack, QStringLiteral(DRAVIK_DEVTOOLS_EXE))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    const QString baseline = qEnvironmentVariable("DRAVIK_CHECK_BASELINE_EXE");
+    if (!baseline.isEmpty()) {
+        benchmark::RegisterBenchmark("check_datapack_baseline_build", BM_CheckDatapack, baseline)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::RegisterBenchmark("xmllint_datapack", BM_XmllintDatapack, &files, &xmllint)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -90,5 +100,9 @@ int main(int argc, char **argv)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
     const std::string suffix = "/iterations:1/repeats:5/real_time";
-    return runWithRatios(argc, argv, {{"check_datapack" + suffix, "xmllint_datapack" + suffix}});
+    std::vector<std::pair<std::string, std::string>> pairs{
+        {"check_datapack" + suffix, "xmllint_datapack" + suffix}};
+    if (!baseline.isEmpty())
+        pairs.emplace_back("check_datapack" + suffix, "check_datapack_baseline_build" + suffix);
+    return runWithRatios(argc, argv, pairs);
 }

@@ -1,4 +1,5 @@
 #include "check/checkcommand.h"
+#include "commandlinehelp.h"
 #include "common/programfolder.h"
 #include "mainwindow.h"
 #include "preview/previewhost.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -20,6 +22,23 @@ bool hasArgument(int argc, char **argv, const char *name)
             return true;
     }
     return false;
+}
+
+// Whether name stands among the options, before a "--" that ends them.
+bool hasOption(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc && qstrcmp(argv[i], "--") != 0; ++i) {
+        if (qstrcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+
+int printText(const QString &text)
+{
+    const QByteArray bytes = (text.endsWith(u'\n') ? text : text + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // All preview pages come from the program itself, with JavaScript off: one
@@ -42,6 +61,10 @@ void limitRendererProcesses()
 int main(int argc, char **argv)
 {
     // Commands for scripts: no window, no display needed.
+    if (hasOption(argc, argv, "--help") || hasOption(argc, argv, "-h"))
+        return printText(commandLineHelp());
+    if (hasOption(argc, argv, "--version"))
+        return printText(versionText());
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         QStringList arguments = app.arguments().mid(1);

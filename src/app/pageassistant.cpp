@@ -1,5 +1,7 @@
 #include "pageassistant.h"
 #include "actionslist.h"
+#include "check/checkconfig.h"
+#include "check/findingselection.h"
 #include "check/pagecheck.h"
 #include "check/pagecompletion.h"
 #include "common/programfolder.h"
@@ -9,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -106,8 +109,15 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
     options.pageKind =
         shownAsCommunityBoard ? Dialect::PageKind::CommunityBoard : Dialect::pageKindForPath(currentFile);
     options.textures = &m_textures;
-    const PageCheckResult result = checkPage(lines, options);
-    m_findings = result.findings;
+    PageCheckResult result = checkPage(lines, options);
+    // What the command shows of the page: the nearest .dravikcheck and the
+    // page's own "dravik-check: ignore" comments apply here too.
+    FindingSelection selection;
+    if (!currentFile.isEmpty()) {
+        if (const auto config = CheckConfigFinder().configFor(QFileInfo(currentFile).absolutePath()))
+            selection = config->applyTo(selection);
+    }
+    m_findings = selectFindings(lines, std::move(result.findings), selection);
     m_findingsPanel->showFindings(m_findings);
     m_panel->setTabText(0, m_findings.isEmpty() ? QStringLiteral("Findings")
                                                 : QStringLiteral("Findings (%1)").arg(m_findings.size()));

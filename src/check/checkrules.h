@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QLatin1StringView>
-#include <span>
+#include <QAnyStringView>
+#include <iterator>
 
 // The names of the page checks, as findings and the command line show them.
 namespace CheckRule {
@@ -28,5 +29,16 @@ inline constexpr QLatin1StringView kAll[] = {
     MisnestedTag,      SelfClosedLink,    Unterminated,     Colour,          MissingTexture,
     UndefinedVariable, DuplicateVariable, EmptyAction,      UnknownAction,
 };
+inline constexpr int kCount = int(std::size(kAll));
+
+// The place of a rule in kAll, or -1 for a name that is no rule.
+inline int indexOf(QAnyStringView name)
+{
+    for (int i = 0; i < kCount; ++i) {
+        if (QAnyStringView::equal(kAll[i], name))
+            return i;
+    }
+    return -1;
+}
 
 } // namespace CheckRule

@@ -41,6 +41,46 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // --help and --version answer without a display, whatever else is asked.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("help") << QStringList{"--help"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+        QTest::newRow("-h with a file")
+            << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+        QTest::newRow("help of a command")
+            << QStringList{"--check", "--help"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+        QTest::newRow("version") << QStringList{"--version"}
+                                 << QByteArray("dravik-devtools " DRAVIK_VERSION "\n");
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, expected);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DRAVIK_EXE), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith(expected), out.constData());
+        if (expected.startsWith("Usage")) {
+            // Every way to start the program, and every option of the check.
+            for (const char *mode :
+                 {"--preview-html FILE", "--render FILE -o OUT.png", "--render DIR -o OUTDIR",
+                  "--multisell [FILE|-]", "--check [OPTIONS] [--] PATH...", "--quit-after-first-preview",
+                  "--version", "--textures DIR", "--format text|json|sarif", "--select RULE", "--ignore RULE",
+                  "--min-severity", "--max-warnings N", "--max-per-file N", "--color auto|always|never",
+                  ".dravikcheck", "dravik-check: ignore", "self-closed-link"})
+                QVERIFY2(out.contains(mode), mode);
+        }
+    }
+
     void previewHtml_data()
     {
         QTest::addColumn<QByteArray>("file");

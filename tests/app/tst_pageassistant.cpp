@@ -182,6 +182,34 @@ private Q_SLOTS:
         QCOMPARE(plainClicks.count(), 0); // no "Action clicked" box on the way
     }
 
+    // The page's own settings apply in the panel as on the command line: the
+    // nearest .dravikcheck and the comments that hide the next line's findings.
+    void findingsFollowThePagesSettings()
+    {
+        const QString page = pages.filePath("settings/sub/page.htm");
+        writePage(pages.filePath("settings/.dravikcheck"), "error colour\nignore missing-texture\n");
+        writePage(page, "<html><body>\r\n"
+                        "<font color=\"#FF0000\">Hi</font> <b>x</b>\r\n"
+                        "<!-- dravik-check: ignore unknown-tag -->\r\n"
+                        "<i>y</i> <img src=\"L2UI.Nope\" width=1 height=1>\r\n"
+                        "</body></html>\r\n");
+        open({page});
+        waitForTitle("page.htm");
+        auto *panel = assistant->findingsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 3, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(3), QStringLiteral("colour"));
+        QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("error"));
+        QCOMPARE(panel->topLevelItem(1)->text(0), QStringLiteral("2:33"));
+        QCOMPARE(panel->topLevelItem(2)->text(0), QStringLiteral("2:37"));
+
+        // The nearer file wins once it is there.
+        writePage(pages.filePath("settings/sub/.dravikcheck"), "ignore unknown-tag\n");
+        editor->append(" ");
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("warning"));
+        QCOMPARE(panel->topLevelItem(1)->text(3), QStringLiteral("missing-texture"));
+    }
+
     void clientTexturesFolderMakesMissingTexturesWarnings()
     {
         QTemporaryDir textures;

@@ -1,7 +1,15 @@
 // dravik-devtools --check, run as a separate process.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +24,35 @@ Result run(const QStringList &args, const QString &workingDir = {})
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(DRAVIK_EXE), QStringList{"--check"} + args);
-    p.waitForFinished(120000);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, {}, "did not finish"};
+    }
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
+
+// The findings of text output as "LINE:COL SEVERITY RULE", one a line.
+QStringList places(const QByteArray &out)
+{
+    static const QRegularExpression finding(
+        QStringLiteral("^[^:]+:(\\d+):(\\d+): (\\w+): .* \\[([a-z-]+)\\]$"));
+    QStringList found;
+    for (const QString &line : QString::fromLocal8Bit(out).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = finding.match(line);
+        found.append(m.hasMatch()
+                         ? m.captured(1) + ':' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4)
+                         : QStringLiteral("unexpected: ") + line);
+    }
+    return found;
+}
+
+// A page with three warnings of two rules and a note, a line each rule.
+const QByteArray kMixedPage = "<html><body>\n"
+                              "<font color=#FF0000>x</font>\n"
+                              "<b>x</b>\n"
+                              "<img src=\"L2UI.Nope\" width=1 height=1>\n"
+                              "</body></html>\n";
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -108,6 +142,284 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(message), r.err.constData());
         QVERIFY(r.out.isEmpty());
+    }
+
+    // The command line, the nearest .dravikcheck and their order.
+    void choosingWhatToSee_data()
+    {
+        QTest::addColumn<QByteArray>("rootConfig");
+        QTest::addColumn<QByteArray>("folderConfig");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("code");
+        const QString colour = "2:13 warning colour", b = "3:1 warning unknown-tag",
+                      endB = "3:5 warning unknown-tag", texture = "4:11 note missing-texture";
+        QTest::newRow("everything") << QByteArray() << QByteArray() << QStringList()
+                                    << QStringList{colour, b, endB, texture} << 0;
+        QTest::newRow("select") << QByteArray() << QByteArray()
+                                << QStringList{"--select", "colour,missing-texture"}
+                                << QStringList{colour, texture} << 0;
+        QTest::newRow("select twice, as --opt=value")
+            << QByteArray() << QByteArray() << QStringList{"--select=colour", "--select=unknown-tag"}
+            << QStringList{colour, b, endB} << 0;
+        QTest::newRow("ignore") << QByteArray() << QByteArray() << QStringList{"--ignore", "unknown-tag"}
+                                << QStringList{colour, texture} << 0;
+        QTest::newRow("min severity warning")
+            << QByteArray() << QByteArray() << QStringList{"--min-severity", "warning"}
+            << QStringList{colour, b, endB} << 0;
+        QTest::newRow("min severity error")
+            << QByteArray() << QByteArray() << QStringList{"--min-severity", "error"} << QStringList() << 0;
+        QTest::newRow("config makes an error")
+            << QByteArray("# house rules\n\nerror colour   # red is red\n") << QByteArray() << QStringList()
+            << QStringList{"2:13 error colour", b, endB, texture} << 1;
+        QTest::newRow("config ignores, comma or blank")
+            << QByteArray("ignore unknown-tag, missing-texture\n") << QByteArray() << QStringList()
+            << QStringList{colour} << 0;
+        QTest::newRow("nearest config wins")
+            << QByteArray("ignore colour\n") << QByteArray("ignore unknown-tag\n") << QStringList()
+            << QStringList{colour, texture} << 0;
+        QTest::newRow("config severity, then the minimum")
+            << QByteArray("error unknown-tag\nnote colour\n") << QByteArray()
+            << QStringList{"--min-severity", "error"}
+            << QStringList{"3:1 error unknown-tag", "3:5 error unknown-tag"} << 1;
+        QTest::newRow("command line ignores a rule the config raises")
+            << QByteArray("error colour\n") << QByteArray() << QStringList{"--ignore", "colour"}
+            << QStringList{b, endB, texture} << 0;
+    }
+    void choosingWhatToSee()
+    {
+        QFETCH(QByteArray, rootConfig);
+        QFETCH(QByteArray, folderConfig);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, expected);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        write(dir.filePath("dp/sub/page.htm"), kMixedPage);
+        if (!rootConfig.isEmpty())
+            write(dir.filePath("dp/.dravikcheck"), rootConfig);
+        if (!folderConfig.isEmpty())
+            write(dir.filePath("dp/sub/.dravikcheck"), folderConfig);
+        const Result r = run(args + QStringList{"dp"}, dir.path());
+        QCOMPARE(places(r.out), expected);
+        QCOMPARE(r.code, code);
+    }
+
+    void inlineSuppressionHidesTheNextLineOnly()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("p.htm"), "<html><body>\n"
+                                     "<!-- dravik-check: ignore unknown-tag -->\n"
+                                     "<b>x</b><font color=#FF0000>y</font>\n"
+                                     "<b>z</b>\n"
+                                     "<!--dravik-check: ignore colour, unknown-tag--> <i>same line</i>\n"
+                                     "<i>w</i><font color=#FF0000>v</font>\n"
+                                     "<!-- dravik-check: ignore -->\n"
+                                     "<i>all</i><font color=#00FF00>u</font>\n"
+                                     "</body></html>\n");
+        const Result r = run({"p.htm"}, dir.path());
+        QCOMPARE(places(r.out),
+                 (QStringList{"3:21 warning colour", "4:1 warning unknown-tag", "4:5 warning unknown-tag",
+                              "5:49 warning unknown-tag", "5:61 warning unknown-tag"}));
+    }
+
+    void badSettingsCannotRun_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("unknown rule") << QStringList{"--select", "colour,nope"} << QByteArray()
+                                      << QByteArray("--select: unknown rule nope");
+        QTest::newRow("bad format") << QStringList{"--format", "xml"} << QByteArray()
+                                    << QByteArray("--format xml: expected text, json or sarif");
+        QTest::newRow("bad severity")
+            << QStringList{"--min-severity=fatal"} << QByteArray() << QByteArray("--min-severity fatal");
+        QTest::newRow("bad count") << QStringList{"--max-warnings", "-1"} << QByteArray()
+                                   << QByteArray("--max-warnings -1");
+        QTest::newRow("value missing")
+            << QStringList{"--max-per-file"} << QByteArray() << QByteArray("--max-per-file needs a value");
+        QTest::newRow("config: unknown rule") << QStringList() << QByteArray("ignore colour\nerror nope\n")
+                                              << QByteArray(".dravikcheck:2: unknown rule \"nope\"");
+        QTest::newRow("config: unknown setting") << QStringList() << QByteArray("hide colour\n")
+                                                 << QByteArray(".dravikcheck:1: unknown setting \"hide\"");
+    }
+    void badSettingsCannotRun()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), kMixedPage);
+        if (!config.isEmpty())
+            write(dir.filePath(".dravikcheck"), config);
+        const Result r = run(QStringList{"page.htm"} + args, dir.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    void maxWarningsAndMaxPerFile()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), kMixedPage);
+        write(dir.filePath("clean.htm"), "<html><body>fine</body></html>");
+        Result r = run({"--max-warnings", "3", "page.htm"}, dir.path());
+        QCOMPARE(r.code, 0);
+        r = run({"--max-warnings=2", "page.htm", "clean.htm"}, dir.path());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("3 warnings, more than --max-warnings 2"), r.err.constData());
+        // Notes do not count as warnings.
+        r = run({"--max-warnings", "0", "--select", "missing-texture", "page.htm"}, dir.path());
+        QCOMPARE(r.code, 0);
+
+        // The cap leaves the rest out, says how many, and still counts them.
+        r = run({"--max-per-file", "2", "page.htm", "clean.htm"}, dir.path());
+        QCOMPARE(places(r.out.left(r.out.lastIndexOf("2 more"))),
+                 (QStringList{"2:13 warning colour", "3:1 warning unknown-tag"}));
+        QVERIFY(r.out.endsWith("\n2 more findings in page.htm\n"));
+        QVERIFY2(r.err.contains("2 pages checked: 0 errors, 3 warnings, 1 notes"), r.err.constData());
+        r = run({"--max-per-file", "3", "page.htm"}, dir.path());
+        QVERIFY(r.out.endsWith("\n1 more finding in page.htm\n"));
+        r = run({"--max-per-file", "0", "page.htm"}, dir.path());
+        QCOMPARE(places(r.out).size(), 4);
+    }
+
+    void machineFormatsHoldTheSameFindings()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("dp/a page.htm"), kMixedPage);
+        write(dir.filePath("dp/link.htm"), "<html><body><a action=\"bypass x\"/>go</body></html>");
+        const Result text = run({"dp"}, dir.path());
+        const QStringList expected = places(text.out);
+        QCOMPARE(expected.size(), 5);
+
+        // JSON: an array of flat objects.
+        Result r = run({"--format", "json", "dp"}, dir.path());
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, text.err);
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(r.out, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QVERIFY(json.isArray());
+        QStringList fromJson;
+        for (const QJsonValue &value : json.array()) {
+            const QJsonObject o = value.toObject();
+            QCOMPARE(o.keys(), (QStringList{"column", "file", "line", "message", "rule", "severity"}));
+            QVERIFY(o["file"].toString().startsWith("dp/"));
+            QVERIFY(!o["message"].toString().isEmpty());
+            fromJson.append(QString::number(o["line"].toInt()) + ':' + QString::number(o["column"].toInt()) +
+                            ' ' + o["severity"].toString() + ' ' + o["rule"].toString());
+        }
+        QCOMPARE(fromJson, expected);
+        const QJsonObject first = json.array().first().toObject();
+        QCOMPARE(first["file"].toString(), QStringLiteral("dp/a page.htm"));
+        QVERIFY(text.out.contains(": " + first["message"].toString().toUtf8() + " [colour]"));
+
+        // SARIF 2.1.0: the properties a code host reads.
+        r = run({"--format=sarif", "dp"}, dir.path());
+        QCOMPARE(r.code, 1);
+        const QJsonDocument sarif = QJsonDocument::fromJson(r.out, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(sarif["version"].toString(), QStringLiteral("2.1.0"));
+        QVERIFY(sarif["$schema"].toString().contains("sarif"));
+        const QJsonArray runs = sarif["runs"].toArray();
+        QCOMPARE(runs.size(), 1);
+        const QJsonObject driver = runs[0]["tool"]["driver"].toObject();
+        QCOMPARE(driver["name"].toString(), QStringLiteral("dravik-devtools"));
+        QCOMPARE(driver["version"].toString(), QStringLiteral(DRAVIK_VERSION));
+        QStringList ruleIds;
+        for (const QJsonValue &rule : driver["rules"].toArray())
+            ruleIds.append(rule["id"].toString());
+        QVERIFY(ruleIds.contains("colour") && ruleIds.contains("self-closed-link") &&
+                ruleIds.contains("page-length"));
+        QStringList fromSarif, uris;
+        for (const QJsonValue &result : runs[0]["results"].toArray()) {
+            const QString ruleId = result["ruleId"].toString();
+            QCOMPARE(ruleIds.value(result["ruleIndex"].toInt()), ruleId);
+            QVERIFY(!result["message"]["text"].toString().isEmpty());
+            const QJsonArray locations = result["locations"].toArray();
+            QCOMPARE(locations.size(), 1);
+            const QJsonObject physical = locations[0]["physicalLocation"].toObject();
+            uris.append(physical["artifactLocation"]["uri"].toString());
+            const QJsonObject region = physical["region"].toObject();
+            fromSarif.append(QString::number(region["startLine"].toInt()) + ':' +
+                             QString::number(region["startColumn"].toInt()) + ' ' +
+                             result["level"].toString() + ' ' + ruleId);
+        }
+        QCOMPARE(fromSarif, expected);
+        QCOMPARE(uris.first(), QStringLiteral("dp/a%20page.htm"));
+        QCOMPARE(uris.last(), QStringLiteral("dp/link.htm"));
+
+        // No findings: still a document.
+        write(dir.filePath("clean/ok.htm"), "<html><body>fine</body></html>");
+        r = run({"--format", "json", "clean"}, dir.path());
+        QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 0);
+        r = run({"--format", "sarif", "clean"}, dir.path());
+        QCOMPARE(QJsonDocument::fromJson(r.out)["runs"][0]["results"].toArray().size(), 0);
+        QCOMPARE(r.code, 0);
+    }
+
+    void pathsThatCannotBeReadAreReportedAndTheRestChecked()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("dp/a.htm"), kMixedPage);
+        write(dir.filePath("dp/z.htm"), "<html><body><b>x</b></body></html>");
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("dp/m.htm")).constData(), 0600), 0);
+        write(dir.filePath("-x.htm"), "<html><body><a action=\"bypass x\"/>go</body></html>");
+
+        const Result r = run({"missing.htm", "dp", "--", "-x.htm"}, dir.path());
+        QCOMPARE(r.code, 2); // and it did not wait on the FIFO
+        QVERIFY2(r.err.contains("cannot read missing.htm: no such file or folder"), r.err.constData());
+        QVERIFY2(r.err.contains("cannot read dp/m.htm: not a regular file"), r.err.constData());
+        QVERIFY2(r.err.contains("3 pages checked, 1 could not be read: 1 errors, 5 warnings, 1 notes"),
+                 r.err.constData());
+        QVERIFY(r.out.startsWith("dp/a.htm:2:13: warning: "));
+        QVERIFY(r.out.contains("\ndp/z.htm:1:13: warning: "));
+        QVERIFY(r.out.contains("\n-x.htm:1:13: error: "));
+
+        // A FIFO named on the command line is not opened either.
+        const Result fifo = run({"dp/m.htm"}, dir.path());
+        QCOMPARE(fifo.code, 2);
+        QVERIFY(fifo.err.contains("0 pages checked, 1 could not be read"));
+    }
+
+    void colourOnlyOnATerminal()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), kMixedPage);
+        const QByteArray plain = run({"page.htm"}, dir.path()).out;
+        QVERIFY(!plain.contains('\x1b'));
+
+        const QByteArray always = run({"--color", "always", "page.htm"}, dir.path()).out;
+        QVERIFY(always.contains("\x1b[1;35mwarning:\x1b[0m"));
+        QVERIFY(always.contains("\x1b[1;36mnote:\x1b[0m"));
+        QCOMPARE(QString::fromLocal8Bit(always).remove(QRegularExpression("\x1b\\[[0-9;]*m")).toLocal8Bit(),
+                 plain);
+
+        // auto: colour when standard output is a terminal, unless NO_COLOR is set.
+        const auto onTerminal = [&](bool noColour, const QStringList &args) {
+            int master = -1, slave = -1;
+            if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+                return QByteArray("no pty");
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("NO_COLOR");
+            if (noColour)
+                env.insert("NO_COLOR", "1");
+            p.setProcessEnvironment(env);
+            p.setChildProcessModifier([slave] { ::dup2(slave, STDOUT_FILENO); });
+            p.start(QStringLiteral(DRAVIK_EXE), QStringList{"--check"} + args);
+            p.waitForFinished(60000);
+            ::close(slave);
+            QByteArray out;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+                out.append(buffer, n);
+            ::close(master);
+            return out;
+        };
+        QVERIFY(onTerminal(false, {"page.htm"}).contains("\x1b[1;35mwarning:"));
+        QVERIFY(!onTerminal(true, {"page.htm"}).contains('\x1b'));
+        QVERIFY(!onTerminal(false, {"--color=never", "page.htm"}).contains('\x1b'));
     }
 };
 

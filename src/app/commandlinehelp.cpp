@@ -1,0 +1,45 @@
+#include "commandlinehelp.h"
+#include "check/checkarguments.h"
+
+using namespace Qt::StringLiterals;
+
+QString commandLineHelp()
+{
+    return u"Usage: dravik-devtools [FILE]\n"
+           "       dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n"
+           "       dravik-devtools --render FILE -o OUT.png [--view chat|board|editor]\n"
+           "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor]\n"
+           "       dravik-devtools --multisell [FILE|-]\n"
+           "       dravik-devtools --check [OPTIONS] [--] PATH...\n"
+           "       dravik-devtools --quit-after-first-preview [FILE]\n"
+           "       dravik-devtools --help | --version\n"
+           "\n"
+           "Without a command, starts the editor, opening FILE.\n"
+           "\n"
+           "Commands (no display needed):\n"
+           "  --preview-html FILE       write the preview HTML of FILE to standard output;\n"
+           "                            textures from DIR (default: beside the program),\n"
+           "                            8-bit text in the code page NAME\n"
+           "  --render FILE -o OUT.png  render FILE as the preview shows it, framed, into a PNG\n"
+           "  --render DIR -o OUTDIR    render every page below DIR into OUTDIR/<path>.png and\n"
+           "                            write OUTDIR/index.html, a contact sheet by folder\n"
+           "                            (--view: the NPC chat window, the community board or\n"
+           "                            the panel beside the editor; default chat)\n"
+           "  --multisell [FILE|-]      print the multisell list for the item ids in FILE or\n"
+           "                            on standard input\n"
+           "  --check PATH...           check pages, and every .htm/.html below folders, against\n"
+           "                            the client's limits: FILE:LINE:COL: SEVERITY: MESSAGE [RULE];\n"
+           "                            exit 0 without errors, 1 with errors, 2 when it cannot run\n"
+           "  --quit-after-first-preview\n"
+           "                            start the editor and quit when the first preview has loaded\n"
+           "  --help                    print this text\n"
+           "  --version                 print the program's version\n"
+           "\n"
+           "Options of --check:\n"_s +
+           checkOptionsHelp();
+}
+
+QString versionText()
+{
+    return u"dravik-devtools "_s + QStringLiteral(DRAVIK_VERSION);
+}
