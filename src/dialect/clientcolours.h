@@ -15,6 +15,11 @@ struct NamedColour {
 };
 
 std::span<const NamedColour> namedColours();
+
+// Colours the client draws with where a page names none.
+inline constexpr unsigned kTextRgb = 0xDCDCDC;        // plain text (a light grey, not white)
+inline constexpr unsigned kTableBorderRgb = 0xDCDCDC; // border=N: N flat one-pixel lines, table and cells
+inline constexpr unsigned kWindowTitleRgb = 0xE8DEC2; // the caption in a window's title strip
 const NamedColour *findNamedColour(QStringView name);
 
 enum class ColourReading {

@@ -9,4 +9,7 @@ namespace Dialect {
 
 std::span<const QLatin1StringView> fontNames();
 
+// The caption of a window's title strip: bold, this many pixels high.
+inline constexpr int kWindowTitlePixelSize = 11;
+
 } // namespace Dialect

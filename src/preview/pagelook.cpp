@@ -1,6 +1,7 @@
 #include "pagelook.h"
 
 #include "clientfacts.h"
+#include "dialect/clientcolours.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +17,7 @@ const char kLookCss[] = R"css(
 @font-face { font-family: "Tahoma"; src: local("Tahoma"), url("dravik://preview/~font/tahoma.ttf"); }
 @font-face { font-family: "Tahoma"; font-weight: bold; src: local("Tahoma Bold"), url("dravik://preview/~font/tahomabd.ttf"); }
 html { background-color: #1C1B17; }
-body, td, th { color: #FFFFFF; font-family: Tahoma; font-size: 9pt; line-height: 16px; }
+body, td, th { color: TEXT_COLOR; font-family: Tahoma; font-size: 9pt; line-height: LINE_HEIGHT; }
 body { margin: 3px; }
 /* A <font color> carries into the cells of a table inside it (a browser in quirks mode lets tables take
    the body's colour instead). */
@@ -25,10 +26,24 @@ font[color] table, font[color] td, font[color] th { color: inherit; }
    still takes a line. */
 p { margin-top: 0; margin-bottom: 0; }
 p.dravik-line::before { content: "\200B"; }
+/* A <br> that opens the body or a cell, or follows a table, has no line of its own to end: it adds its
+   empty line all the same. A <br1> right after a table adds nothing. */
+p.dravik-break-before { margin-top: LINE_HEIGHT; }
+br.dravik-gone { display: none; }
 /* Action links in the client's light blue, lighter under the mouse. */
 a:not(.dravik-button) { color: #8EC1F5; font-family: Tahoma; font-size: 9pt; }
 a:not(.dravik-button):hover { color: #D6EAFF; }
-html.dravik-noscrollbar::-webkit-scrollbar { width: 0; height: 0; }
+/* noscrollbar (on <html> or <body>): no scroll bar, and what does not fit is cut. */
+html.dravik-noscrollbar, html.dravik-noscrollbar body { overflow: hidden !important; }
+html.dravik-noscrollbar::-webkit-scrollbar, html.dravik-noscrollbar body::-webkit-scrollbar { width: 0; height: 0; }
+/* border=N: N flat lines around the table and around each cell, in one colour. */
+table.dravik-bordered, table.dravik-bordered > * > tr > td, table.dravik-bordered > * > tr > th {
+  border-style: solid; border-color: BORDER_COLOR;
+}
+/* Negative cellspacing or cellpadding: the cells move up and left by them (see the DOM pass). */
+table.dravik-overlay { position: relative; }
+table.dravik-overlay.dravik-no-spacing { border-spacing: 0; }
+table.dravik-overlay.dravik-no-padding > * > tr > td, table.dravik-overlay.dravik-no-padding > * > tr > th { padding: 0; }
 span.dravik-sysstring {
   display: inline-block; margin: 0 1px; padding: 0 3px; border: 1px solid #7A6F52; border-radius: 3px;
   background-color: #2E2A20; color: #E3D3A4; font-family: Tahoma; font-size: 8pt; line-height: 12px;
@@ -113,10 +128,37 @@ const char kScript[] = R"js(
     st.textContent = location.protocol === 'about:' ? CSS_TEXT.replace(/@font-face[^}]*}/g, '') : CSS_TEXT;
     (d.head || root).appendChild(st);
   }
-  if (root.hasAttribute('noscrollbar')) root.classList.add('dravik-noscrollbar');
+  root.classList.toggle('dravik-noscrollbar', root.hasAttribute('noscrollbar') || d.body.hasAttribute('noscrollbar'));
   function px(el, name) {
     var v = parseInt(el.getAttribute(name), 10);
     return isNaN(v) || v <= 0 ? null : v + 'px';
+  }
+  // A size as written, 0 included; null when the attribute says none.
+  function size(el, name) {
+    var v = parseInt(el.getAttribute(name), 10);
+    return isNaN(v) ? null : Math.max(0, v);
+  }
+  // The node before n that shows something: blank text, comments and
+  // breaks the look hid do not count.
+  function previousShown(n) {
+    for (n = n.previousSibling; n; n = n.previousSibling) {
+      if (n.nodeType === 8 || (n.nodeType === 3 && !/\S/.test(n.data))) continue;
+      if (n.nodeType === 1 && n.classList.contains('dravik-gone')) continue;
+      return n;
+    }
+    return null;
+  }
+  // Whether nothing is drawn before n in its body or cell.
+  function opensBlock(n) {
+    for (;;) {
+      if (previousShown(n)) return false;
+      var up = n.parentNode;
+      if (!up || up === d.body || up.nodeName === 'TD' || up.nodeName === 'TH') return !!up;
+      n = up;
+    }
+  }
+  function isTable(n) {
+    return !!n && n.nodeName === 'TABLE';
   }
   function texture(name) {
     if (!name) return null;
@@ -133,10 +175,43 @@ const char kScript[] = R"js(
       colored[c].setAttribute('color', LEVEL_COLOR);
   }
   // A paragraph with nothing in it is a <br> of the page: it keeps its line.
+  var brs = d.body.getElementsByTagName('br');
+  for (var r = 0; r < brs.length; ++r) {
+    if (isTable(previousShown(brs[r]))) brs[r].classList.add('dravik-gone');
+  }
   var ps = d.getElementsByTagName('p');
   for (var k = 0; k < ps.length; ++k) {
     var p = ps[k];
     p.classList.toggle('dravik-line', !p.firstElementChild && !/\S/.test(p.textContent));
+    p.classList.toggle('dravik-break-before', isTable(previousShown(p)) || opensBlock(p));
+  }
+  var tables = d.getElementsByTagName('table');
+  for (var tn = 0; tn < tables.length; ++tn) {
+    var table = tables[tn];
+    var border = size(table, 'border');
+    if (border && !table.classList.contains('dravik-bordered')) {
+      table.classList.add('dravik-bordered');
+      table.style.borderWidth = border + 'px';
+      for (var row = 0; row < table.rows.length; ++row)
+        for (var cell = 0; cell < table.rows[row].cells.length; ++cell)
+          table.rows[row].cells[cell].style.borderWidth = border + 'px';
+    }
+    // The client lays cells at cellspacing from the table's corner and their
+    // content at cellpadding inside them, negative values too: pages use a
+    // large negative pair to draw text over the picture before the table.
+    // The table keeps the room the client gives it, its content height and
+    // twice the shift, never less than none.
+    var spacing = parseInt(table.getAttribute('cellspacing'), 10);
+    var padding = parseInt(table.getAttribute('cellpadding'), 10);
+    var shift = (spacing < 0 ? spacing : 0) + (padding < 0 ? padding : 0);
+    if (shift < 0 && !table.classList.contains('dravik-overlay')) {
+      table.classList.add('dravik-overlay');
+      table.classList.toggle('dravik-no-spacing', spacing < 0);
+      table.classList.toggle('dravik-no-padding', padding < 0);
+      table.style.left = shift + 'px';
+      table.style.top = shift + 'px';
+      table.style.marginBottom = Math.max(-table.offsetHeight, 2 * shift) + 'px';
+    }
   }
   // The client's buttons: drawn with their size, caption and texture, and
   // made links, so that a click shows their action as a link's click does.
@@ -165,9 +240,11 @@ const char kScript[] = R"js(
     // " width=" on a line with a texture, a button's caption included; the
     // client shows the caption as the author wrote it.
     b.textContent = (b.getAttribute('value') || '').replace(/\.png$/, '');
-    var w = px(b, 'width'), h = px(b, 'height');
-    if (w) b.style.width = w;
-    b.style.height = h || '21px';
+    // A button is as large as its width and height say, 0 and 1 too.
+    var w = size(b, 'width'), h = size(b, 'height');
+    if (w !== null) b.style.width = w + 'px';
+    if (w !== null && w < 12) b.style.padding = '0';
+    b.style.height = h !== null ? h + 'px' : '21px';
     b.style.lineHeight = b.style.height;
     var fore = texture(b.getAttribute('fore'));
     var face = 'linear-gradient(#706652, #4A4436 50%, #2E2A22)';
@@ -264,7 +341,12 @@ QString jsString(const QString &text)
 // The look's style sheet with the rules for the client's named fonts.
 QString lookCss()
 {
-    QString css = QString::fromUtf8(kLookCss);
+    const auto colour = [](unsigned rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); };
+    QString css =
+        QString::fromUtf8(kLookCss)
+            .replace(QLatin1StringView("TEXT_COLOR"), colour(Dialect::kTextRgb))
+            .replace(QLatin1StringView("BORDER_COLOR"), colour(Dialect::kTableBorderRgb))
+            .replace(QLatin1StringView("LINE_HEIGHT"), QStringLiteral("%1px").arg(ClientFacts::kLineHeight));
     for (const ClientFacts::NamedFont &font : ClientFacts::kNamedFonts)
         css +=
             QStringLiteral("font[name=\"%1\" i] { font-size: %2px; font-weight: %3; line-height: normal; }\n")

@@ -10,16 +10,23 @@
 // the host's own isolated script world, so it works while the page's own
 // JavaScript is off, and it may run any number of times on one page:
 // - the client's text look on every page, whatever its first tags: the page
-//   background #1C1B17, white 9 pt Tahoma, no horizontal scrolling, zoom 1;
+//   background #1C1B17, 9 pt Tahoma in the client's light grey, no horizontal
+//   scrolling, zoom 1; no scroll bar and nothing to scroll to where <html> or
+//   <body> says noscrollbar;
 // - action links in a light blue, lighter under the mouse;
-// - each <br> its own line (the transform makes them paragraphs);
+// - each <br> its own line (the transform makes them paragraphs), also where
+//   it opens the body or a cell or follows a table; no line for a <br1>
+//   right after a table;
+// - tables with border=N framed by N flat lines; tables with a negative
+//   cellspacing or cellpadding moved up and left by them, over what stands
+//   before them;
 // - color="LEVEL" in every spelling the client takes; a <font color> that
 //   reaches into the cells of a table; the client's named fonts (hs12 ...);
 // - scroll bars in the client's colours (arrows and 3-D light #909090, dark
 //   shadow #101010, face #303030, highlight #252525, shadow #151515, track
 //   #1C1B17);
 // - the client's own controls, which a browser does not draw: <button> with
-//   its width, height, caption and fore texture (made a link whose target
+//   its width, height (0 and 1 too), caption and fore texture (made a link whose target
 //   "$$disp_info:button-N" names the N-th button, data-dravik-button="N"),
 //   and <edit>, <combobox> (with its first list entry) and <multiedit> as
 //   empty dark input boxes of their width and height;

@@ -50,7 +50,8 @@ const QString kPicturesDone = QStringLiteral(
 // the page's serial: a page written over the previous one waits afresh.
 const QString kBackgroundsDone = QStringLiteral(
     "(function (serial) { var s = window.__dravikBackgrounds;"
-    " if (!s || s.serial !== serial) s = window.__dravikBackgrounds = {serial: serial, pictures: {}, frames: -1};"
+    " if (!s || s.serial !== serial) s = window.__dravikBackgrounds = {serial: serial, pictures: {}, frames: "
+    "-1};"
     " var all = document.querySelectorAll('*'), loading = false;"
     " for (var i = 0; i < all.length; ++i) {"
     "  var bg = getComputedStyle(all[i]).backgroundImage;"
@@ -306,8 +307,13 @@ void PageRenderer::checkDrawn()
         m_poll.start(kShotIntervalMs);
         return;
     }
-    if (m_background.isNull())
+    // The frame shows the page's title: it is taken afresh when that changes.
+    const auto *form = qobject_cast<const PreviewWindow *>(m_window.get());
+    const QString caption = form ? form->chatCaption() : QString();
+    if (m_background.isNull() || caption != m_backgroundCaption) {
         m_background = m_frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        m_backgroundCaption = caption;
+    }
     QImage image = m_background;
     QPainter painter(&image);
     painter.drawImage(m_browser->mapTo(m_frame, QPoint(0, 0)), m_lastShot);

@@ -71,7 +71,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     QWidget *m_frame = nullptr; // what the picture shows
     PreviewHost *m_browser = nullptr;
-    QImage m_background; // m_frame without the browser's pixels
+    QImage m_background;         // m_frame without the browser's pixels
+    QString m_backgroundCaption; // the window's caption when m_background was taken
     QImage m_lastShot;
     QImage m_lastPageShot; // the browser's picture of the previous page
     QElapsedTimer m_clock;

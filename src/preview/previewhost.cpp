@@ -4,6 +4,7 @@
 #include "pagelook.h"
 #include "previewoptions.h"
 #include "previewprofile.h"
+#include "strayrowcontent.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -23,6 +24,13 @@ const QString kMarkerWord = QStringLiteral("$$disp_info");
 const QString kPageState =
     QStringLiteral("document.readyState === 'complete' && Array.prototype.every.call(document.images, "
                    "function (i) { return i.complete; }) ? 'complete' : 'loading'");
+// The look, answered together with the page's <title> (blanks at its ends
+// and runs of blanks inside as the browser reads them: one space).
+QString withTitle(const QString &look)
+{
+    return QLatin1Char('[') + look +
+           QStringLiteral(", location.protocol === 'about:' ? '' : document.title]");
+}
 } // namespace
 
 PreviewPage::PreviewPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host)
@@ -64,7 +72,9 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 class AsideLinkPage : public QWebEnginePage
 {
 public:
-    explicit AsideLinkPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host) {}
+    explicit AsideLinkPage(PreviewHost *host) : QWebEnginePage(PreviewProfile::profile(), host), m_host(host)
+    {
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
@@ -125,7 +135,7 @@ QString PreviewHost::tagPage(const QString &html)
 {
     m_html = html;
     ++m_generation;
-    ActionLinks::TaggedPage tagged = ActionLinks::tagPage(html, m_generation);
+    ActionLinks::TaggedPage tagged = ActionLinks::tagPage(withoutStrayRowContent(html), m_generation);
     m_targets = std::move(tagged.targets);
     return std::move(tagged.html);
 }
@@ -152,9 +162,8 @@ void PreviewHost::rewritePage(const QString &taggedHtml, Scroll scroll)
 {
     const int generation = m_generation;
     const Ref self = ref();
-    const QString script =
-        pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html),
-                          scroll == Scroll::Kept);
+    const QString script = pageRewriteScript(taggedHtml, PreviewProfile::missingPictures(),
+                                             PreviewOptions::systemStringsOf(m_html), scroll == Scroll::Kept);
     page()->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
             if (!self || generation != self->m_generation)
@@ -185,10 +194,13 @@ void PreviewHost::finishRewrite(int generation, const QString &readyState)
     }
     const QString look = pageLookScript(PreviewProfile::missingPictures(),
                                         PreviewOptions::systemStringsOf(m_html), m_rewriteScroll);
-    page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &) {
-        if (self && generation == self->m_generation)
-            Q_EMIT self->documentComplete(self);
-    });
+    page()->runJavaScript(withTitle(look), QWebEngineScript::ApplicationWorld,
+                          [self, generation](const QVariant &answer) {
+                              if (!self || generation != self->m_generation)
+                                  return;
+                              self->m_pageTitle = answer.toList().value(1).toString();
+                              Q_EMIT self->documentComplete(self);
+                          });
 }
 
 QString PreviewHost::markedTarget(const QUrl &url) const
@@ -265,10 +277,13 @@ void PreviewHost::onLoadFinished(bool ok)
     const Ref self = ref();
     const QString look =
         pageLookScript(PreviewProfile::missingPictures(), PreviewOptions::systemStringsOf(m_html));
-    page()->runJavaScript(look, QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
-        if (self)
-            Q_EMIT self->documentComplete(self);
-    });
+    page()->runJavaScript(withTitle(look), QWebEngineScript::ApplicationWorld,
+                          [self](const QVariant &answer) {
+                              if (!self)
+                                  return;
+                              self->m_pageTitle = answer.toList().value(1).toString();
+                              Q_EMIT self->documentComplete(self);
+                          });
 }
 
 bool PreviewHost::event(QEvent *event)

@@ -61,6 +61,10 @@ public:
     // The page last given to showHtml.
     QString html() const { return m_html; }
 
+    // The text of the loaded page's <title> ("" without one), known once
+    // documentComplete was emitted for it.
+    QString pageTitle() const { return m_pageTitle; }
+
     // Whether a click on a marked link shows the "Action clicked" box (on by
     // default; actionClicked is emitted either way).
     void setShowsActionMessages(bool on) { m_showMessages = on; }
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 
     QString m_html;
+    QString m_pageTitle;
     QStringList m_targets; // marked hrefs of the page, by token number
     QString m_pageKey;
     int m_generation = 0;

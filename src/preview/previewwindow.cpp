@@ -1,6 +1,8 @@
 #include "previewwindow.h"
 
 #include "common/editorhost.h"
+#include "dialect/clientcolours.h"
+#include "dialect/clientfonts.h"
 #include "previewframes.h"
 #include "previewhost.h"
 
@@ -59,6 +61,17 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     m_chatFrame->setObjectName(QStringLiteral("npcChatFrame"));
     m_chatFrame->setGeometry(-1, 5, 358, 451);
     m_chatFrame->setPixmap(PreviewFrames::npcChat());
+    m_chatCaption = new QLabel(chat);
+    m_chatCaption->setObjectName(QStringLiteral("npcChatCaption"));
+    m_chatCaption->setGeometry(kChatCaptionRect);
+    m_chatCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPixelSize(Dialect::kWindowTitlePixelSize);
+    captionFont.setBold(true);
+    m_chatCaption->setFont(captionFont);
+    QPalette captionColours = m_chatCaption->palette();
+    captionColours.setColor(QPalette::WindowText, QColor::fromRgb(Dialect::kWindowTitleRgb));
+    m_chatCaption->setPalette(captionColours);
     m_chatBrowser = new PreviewHost(chat);
     m_chatBrowser->setObjectName(QStringLiteral("npcChatBrowser"));
     m_chatBrowser->setGeometry(29, 62, 298, 362);
@@ -188,9 +201,18 @@ void PreviewWindow::showHtml(const QString &html)
     m_boardBrowser->showHtml(boardHtml(html));
 }
 
+// The client's chat window shows the page's <title> in its title strip; a
+// page without one leaves the strip as the window picture draws it.
+void PreviewWindow::showChatCaption(const QString &title)
+{
+    m_chatCaption->setText(
+        m_chatCaption->fontMetrics().elidedText(title, Qt::ElideRight, m_chatCaption->width()));
+}
+
 void PreviewWindow::onDocumentComplete(PreviewHost *browser)
 {
-    Q_UNUSED(browser);
+    if (browser == m_chatBrowser)
+        showChatCaption(browser->pageTitle());
     if (!m_host || !m_host->mainWindowVisible())
         return;
     QWidget *main = m_host->mainWindow();
@@ -202,4 +224,9 @@ void PreviewWindow::onDocumentComplete(PreviewHost *browser)
     if (!active || (active != main && active != this))
         return;
     m_host->focusEditor();
+}
+
+QString PreviewWindow::chatCaption() const
+{
+    return m_chatCaption->text();
 }

@@ -20,6 +20,9 @@ public:
 
     static constexpr int kScreenMargin = 64;
     static constexpr double kInactiveOpacity = 220.0 / 255.0;
+    // Where the page's title is written on the NPC chat page: the title strip
+    // of the window picture, right of its corner and left of its close box.
+    static constexpr QRect kChatCaptionRect{31, 13, 294, 20};
 
     explicit PreviewWindow(EditorHost *host, QWidget *parent = nullptr);
 
@@ -46,6 +49,8 @@ public:
     Page activePage() const;
     PreviewHost *chatBrowser() const { return m_chatBrowser; }
     PreviewHost *boardBrowser() const { return m_boardBrowser; }
+    // The caption shown in the NPC chat window's title strip.
+    QString chatCaption() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +61,7 @@ private:
     void setActivePage(Page page);
     void onTabSelected(int index);
     void onDocumentComplete(PreviewHost *browser);
+    void showChatCaption(const QString &title);
     void onActivated();
     void onDeactivated();
 
@@ -63,6 +69,7 @@ private:
     QTabBar *m_tabBar;
     QStackedWidget *m_pages;
     QLabel *m_chatFrame;
+    QLabel *m_chatCaption;
     QLabel *m_boardFrame;
     PreviewHost *m_chatBrowser;
     PreviewHost *m_boardBrowser;

@@ -32,6 +32,16 @@ private Q_SLOTS:
     void fontColourReachesCells();
     void missingTexturesAreQuiet();
     void pagesWithoutHeadGetTheLook();
+    void titleInTheChatFrame();
+    void noScrollBarCutsThePage_data();
+    void noScrollBarCutsThePage();
+    void negativeSpacingDrawsOverThePicture();
+    void breaksBetweenRowsAreNotDrawn();
+    void breaksAfterATable();
+    void leadingBreakKeepsItsLine();
+    void buttonsTakeTheirSize();
+    void plainTextInTheClientsGrey();
+    void tableBordersAreFlat();
     void rendersFolder();
     void rendersFolderOnBoard();
     void folderRenderIsSteadyUnderLoad();
@@ -44,6 +54,8 @@ private:
     int render(const QStringList &args, QString *error = nullptr, const QString &workingDir = QString());
     // The page area of a fixture page rendered in the chat view.
     QImage renderPage(const QString &fixture);
+    // The whole chat view picture of a fixture page.
+    QImage renderWindow(const QString &fixture);
     QTemporaryDir m_folder; // the program folder: frames/, img/
     QTemporaryDir m_out;
 };
@@ -230,6 +242,12 @@ void TestRender::reportsErrors()
 
 QImage TestRender::renderPage(const QString &fixture)
 {
+    const QImage window = renderWindow(fixture);
+    return window.isNull() ? window : window.copy(kChatPage);
+}
+
+QImage TestRender::renderWindow(const QString &fixture)
+{
     const QString out = m_out.filePath(fixture + QStringLiteral(".png"));
     QString error;
     const int code = render({QStringLiteral("--render"),
@@ -240,7 +258,7 @@ QImage TestRender::renderPage(const QString &fixture)
         qWarning("render of %s failed: %s", qPrintable(fixture), qPrintable(error));
         return QImage();
     }
-    return QImage(out).copy(kChatPage).convertToFormat(QImage::Format_RGB32);
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
 
 void TestRender::linksAreReadable()
@@ -355,6 +373,165 @@ void TestRender::pagesWithoutHeadGetTheLook()
 
 namespace {
 
+// The pixels of image inside area that match.
+template <typename Match> int countPixels(const QImage &image, const QRect &area, Match match)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += match(image.pixel(x, y));
+    return n;
+}
+
+} // namespace
+
+void TestRender::titleInTheChatFrame()
+{
+    // The frame's title strip, left of its close box.
+    const QRect strip(31, 14, 290, 18);
+    const QImage titled = renderWindow(QStringLiteral("look-title"));
+    const QImage plain = renderWindow(QStringLiteral("look-breaks"));
+    QVERIFY(!titled.isNull() && !plain.isNull());
+    const int withTitle = countPixels(titled, strip, isBright);
+    QVERIFY2(withTitle > 30, qPrintable(QString::number(withTitle)));
+    // the words stand at the left of the strip, where the client writes them
+    QVERIFY(countPixels(titled, QRect(31, 14, 20, 18), isBright) > 0);
+    QCOMPARE(countPixels(plain, strip, isBright), 0);
+    // the page's own text is not touched by it
+    QVERIFY(countPixels(titled, QRect(0, 62, 362, 30), isBright) > 30);
+}
+
+void TestRender::noScrollBarCutsThePage_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("on html") << "look-noscrollbar-html" << false;
+    QTest::newRow("on body") << "look-noscrollbar-body" << false;
+    QTest::newRow("without") << "look-scrollbar" << true;
+}
+
+void TestRender::noScrollBarCutsThePage()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, scrollBar);
+    const QImage page = renderPage(fixture);
+    QVERIFY(!page.isNull());
+    // 30 short lines, longer than the window: the strip along the right edge
+    // holds nothing but a scroll bar
+    const int drawn =
+        countPixels(page, QRect(page.width() - 16, 0, 16, page.height()), [](QRgb c) { return !isPage(c); });
+    QCOMPARE(drawn > 100, scrollBar);
+    // the lines that fit are there, up to the bottom, and are cut there
+    QVERIFY(countPixels(page, QRect(0, page.height() - 20, 60, 20), isBright) > 0);
+}
+
+void TestRender::negativeSpacingDrawsOverThePicture()
+{
+    const QImage page = renderPage(QStringLiteral("look-overlay"));
+    QVERIFY(!page.isNull());
+    // a picture of 240x120 at the top, then a table whose cells move 110
+    // pixels up and left: the text lies on the picture, nothing below it
+    const QList<int> tops = bandTops(page, isBright);
+    QCOMPARE(tops.size(), 1);
+    QVERIFY2(tops[0] < 120, qPrintable(QString::number(tops[0])));
+    QCOMPARE(countPixels(page, QRect(0, 124, page.width(), page.height() - 124), isBright), 0);
+}
+
+void TestRender::breaksBetweenRowsAreNotDrawn()
+{
+    const QImage page = renderPage(QStringLiteral("look-rowbreaks"));
+    QVERIFY(!page.isNull());
+    // the two rows, one under the other at the top; neither the breaks nor
+    // the word between the rows push them down or show
+    const QList<int> tops = bandTops(page, isBright);
+    QCOMPARE(tops.size(), 2);
+    QVERIFY2(tops[0] < 12, qPrintable(QString::number(tops[0])));
+    QVERIFY2(tops[1] - tops[0] <= 22, qPrintable(QString::number(tops[1] - tops[0])));
+}
+
+void TestRender::breaksAfterATable()
+{
+    const QImage page = renderPage(QStringLiteral("look-tablebreaks"));
+    QVERIFY(!page.isNull());
+    // table, <br1>, text: the text on the next line; table, <br>, text: one
+    // empty line between them, never less than after the <br1>
+    const QList<int> tops = bandTops(page, isBright);
+    QCOMPARE(tops.size(), 4);
+    const int afterBr1 = tops[1] - tops[0], afterBr = tops[3] - tops[2];
+    QVERIFY2(afterBr1 >= 14 && afterBr1 <= 20, qPrintable(QString::number(afterBr1)));
+    QVERIFY2(qAbs(afterBr - afterBr1 - 16) <= 1,
+             qPrintable(QStringLiteral("%1 after <br1>, %2 after <br>").arg(afterBr1).arg(afterBr)));
+}
+
+void TestRender::leadingBreakKeepsItsLine()
+{
+    const QImage page = renderPage(QStringLiteral("look-leadingbreak"));
+    QVERIFY(!page.isNull());
+    // <body><br>AAAA: the text on the second line; <td><br>BBBB: the same
+    // inside the cell, one line under the cell's top
+    const QList<int> tops = bandTops(page, isBright);
+    QCOMPARE(tops.size(), 2);
+    QVERIFY2(tops[0] >= 16 && tops[0] <= 24, qPrintable(QString::number(tops[0])));
+    QVERIFY2(tops[1] - tops[0] >= 32 && tops[1] - tops[0] <= 38,
+             qPrintable(QString::number(tops[1] - tops[0])));
+}
+
+void TestRender::buttonsTakeTheirSize()
+{
+    const QImage page = renderPage(QStringLiteral("look-buttonsize"));
+    QVERIFY(!page.isNull());
+    // height=0: nothing; width=1: a line one pixel wide and 30 high
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (!isPage(page.pixel(x, y)))
+                drawn |= QRect(x, y, 1, 1);
+    QVERIFY2(drawn.width() <= 2 && qAbs(drawn.height() - 30) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+}
+
+void TestRender::plainTextInTheClientsGrey()
+{
+    const QImage page = renderPage(QStringLiteral("look-breaks"));
+    QVERIFY(!page.isNull());
+    // the client's text is a light grey (DC DC DC): no pixel lighter than it
+    int brightest = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            brightest = qMax(brightest, qMax(qRed(c), qMax(qGreen(c), qBlue(c))));
+        }
+    QVERIFY2(qAbs(brightest - 0xDC) <= 4, qPrintable(QString::number(brightest, 16)));
+}
+
+void TestRender::tableBordersAreFlat()
+{
+    const QImage page = renderPage(QStringLiteral("look-border"));
+    QVERIFY(!page.isNull());
+    // the table's frame: its four sides in the same light grey, not a bevel
+    auto isBorder = [](QRgb c) {
+        return qAbs(qRed(c) - 0xDC) <= 4 && qAbs(qGreen(c) - 0xDC) <= 4 && qAbs(qBlue(c) - 0xDC) <= 4;
+    };
+    QRect frame;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (isBorder(page.pixel(x, y)) && (isBorder(page.pixel(qMin(x + 10, page.width() - 1), y)) ||
+                                               isBorder(page.pixel(qMax(x - 10, 0), y))))
+                frame |= QRect(x, y, 1, 1); // on a line across
+    QVERIFY2(qAbs(frame.width() - 200) <= 2 && qAbs(frame.height() - 60) <= 2,
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    const int y = frame.center().y();
+    for (const QPoint &side :
+         {QPoint(frame.center().x(), frame.top()), QPoint(frame.center().x(), frame.bottom()),
+          QPoint(frame.left(), y), QPoint(frame.right(), y)})
+        QVERIFY2(isBorder(page.pixel(side)), qPrintable(QStringLiteral("%1,%2: %3")
+                                                            .arg(side.x())
+                                                            .arg(side.y())
+                                                            .arg(QColor(page.pixel(side)).name())));
+}
+
+namespace {
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -443,12 +620,15 @@ void TestRender::folderRenderIsSteadyUnderLoad()
     QTemporaryDir tree, first, second;
     for (int i = 0; i < 24; ++i) {
         QByteArray page = "<html><body><table width=270><tr><td background=\"L2UI_CT1.Windows_DF_TooltipBG\">"
-                          "Page " + QByteArray::number(i) + "</td></tr></table><br>";
+                          "Page " +
+                          QByteArray::number(i) + "</td></tr></table><br>";
         for (int b = 0; b <= i % 4; ++b)
             page += "<button value=\"Go " + QByteArray::number(b) + "\" action=\"bypass -h go " +
-                    QByteArray::number(b) + "\" width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
+                    QByteArray::number(b) +
+                    "\" width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
                     "fore=\"L2UI_CT1.Button_DF\"><br>";
-        writeFile(tree.filePath(QStringLiteral("p%1.htm").arg(i, 2, 10, QLatin1Char('0'))), page + "</body></html>");
+        writeFile(tree.filePath(QStringLiteral("p%1.htm").arg(i, 2, 10, QLatin1Char('0'))),
+                  page + "</body></html>");
     }
     std::atomic<bool> busy = true;
     std::vector<std::thread> loops;
@@ -458,8 +638,10 @@ void TestRender::folderRenderIsSteadyUnderLoad()
             while (busy.load(std::memory_order_relaxed))
                 spin = spin + 1;
         });
-    const int firstCode = render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), first.path()});
-    const int secondCode = render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), second.path()});
+    const int firstCode =
+        render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), first.path()});
+    const int secondCode =
+        render({QStringLiteral("--render"), tree.path(), QStringLiteral("-o"), second.path()});
     busy = false;
     for (std::thread &loop : loops)
         loop.join();
