@@ -175,6 +175,13 @@ bool PackageIndex::readExports(const PackageBytes &bytes, qint64 offset, qint32 
 
 void PackageIndex::buildLookup()
 {
+    // The package that defines the class Texture (the engine's own) holds
+    // textures of a class of its own.
+    for (size_t i = 0; i < m_exports.size() && m_textureClassExport == 0; ++i) {
+        if (m_exports[i].classRef == 0 && name(m_exports[i].name).compare(u"Texture", Qt::CaseInsensitive) == 0)
+            m_textureClassExport = qint32(i + 1);
+    }
+
     size_t slotCount = 16;
     while (slotCount < m_names.size() * 2)
         slotCount *= 2;
@@ -228,6 +235,8 @@ const PackageIndex::Export *PackageIndex::exportAt(qint32 ref) const
 
 bool PackageIndex::isTexture(const Export &e) const
 {
+    if (e.classRef > 0)
+        return e.classRef == m_textureClassExport;
     return e.classRef < 0 && size_t(-qint64(e.classRef) - 1) < m_textureClass.size() &&
            m_textureClass[size_t(-qint64(e.classRef) - 1)];
 }

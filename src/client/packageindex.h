@@ -85,5 +85,6 @@ private:
     std::vector<qint32> m_firstTextureByName;  // per name: first texture export, -1
     std::vector<qint32> m_nextTextureSameName; // per export: next texture of that name, -1
     std::vector<bool> m_textureClass;          // per import: it is the class Texture
+    qint32 m_textureClassExport = 0;           // the class Texture when the package defines it
     int m_textureCount = 0;
 };
