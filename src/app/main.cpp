@@ -1,4 +1,5 @@
 #include "check/checkcommand.h"
+#include "client/clientfinder.h"
 #include "commandlinehelp.h"
 #include "common/programfolder.h"
 #include "mainwindow.h"
@@ -97,7 +98,24 @@ int main(int argc, char **argv)
     // the preview beside the editor (start-up time measurements).
     QStringList arguments = app.arguments().mid(1);
     const bool quitAfterPreview = arguments.removeAll(QStringLiteral("--quit-after-first-preview")) > 0;
-    MainWindow main(arguments.mid(0, 1));
+    // --client DIR: the game client to show pages with, this time.
+    QString clientFolder;
+    const qsizetype client = arguments.indexOf(QStringLiteral("--client"));
+    if (client >= 0) {
+        const QString named = arguments.value(client + 1);
+        clientFolder = ClientFinder::clientFolderFor(named);
+        if (clientFolder.isEmpty()) {
+            std::fprintf(stderr, "dravik-devtools: %s\n",
+                         qPrintable(named.isEmpty()
+                                        ? QStringLiteral("--client needs a folder")
+                                        : QStringLiteral("%1 is no game client folder (it has no system and "
+                                                         "systextures folders)")
+                                              .arg(named)));
+            return 2;
+        }
+        arguments.remove(client, 2);
+    }
+    MainWindow main(arguments.mid(0, 1), clientFolder);
     if (quitAfterPreview) {
         QObject::connect(main.m_preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
             if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
