@@ -198,14 +198,15 @@ private Q_SLOTS:
 
         // Nothing outside the folder: not through a link, nor through a
         // name that climbs out.
-        touch(dir.filePath("outside/secret.png"));
-        QVERIFY(QFile::link(dir.filePath("outside/secret.png"), dir.filePath("l2ui/secret.png")));
-        QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("l2ui/linked")));
+        QTemporaryDir outside;
+        touch(outside.filePath("secret.png"));
+        QVERIFY(QFile::link(outside.filePath("secret.png"), dir.filePath("l2ui/secret.png")));
+        QVERIFY(QFile::link(outside.path(), dir.filePath("l2ui/linked")));
         QTest::qWait(20);
         QVERIFY(folder.contains(u"l2ui.SquareGray"));
         QVERIFY(!folder.contains(u"l2ui.secret"));
         QVERIFY(!folder.contains(u"l2ui.linked.secret"));
-        QVERIFY(!folder.contains(u"l2ui../outside/secret"));
+        QVERIFY(!folder.contains(u"l2ui../../secret"));
     }
 
     // The user's client and textures folder are the authority; without them
