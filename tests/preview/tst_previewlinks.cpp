@@ -248,11 +248,10 @@ void TestPreviewLinks::textureLookup()
         QFile f(full);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    using TestClientFolder::picture;
     QVERIFY(TestClientFolder::write(root + QStringLiteral("client"),
-                                    {{"L2UI_CT1", "", "Button_DF", picture(4, 3, 1)},
-                                     {"Icon", "etc_i", "etc_adena_i00", picture(4, 3, 2)},
-                                     {"sek", "", "cbui355", picture(4, 3, 3)}}));
+                                    {{"L2UI_CT1", "", "Button_DF", TestClientFolder::picture(4, 3, 1)},
+                                     {"Icon", "etc_i", "etc_adena_i00", TestClientFolder::picture(4, 3, 2)},
+                                     {"sek", "", "cbui355", TestClientFolder::picture(4, 3, 3)}}));
     TextureSources sources;
     sources.programFolder = root + QStringLiteral("prog/");
     if (withFolder)

@@ -74,7 +74,7 @@ PreviewSettingsDialog::PreviewSettingsDialog(const QString &clientFolder, const 
     clientLayout->setSpacing(2);
     clientLayout->addWidget(withBrowseButton(m_clientFolder, QStringLiteral("browseClientFolder"), this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Client folder"),
-                                                                 clientFolder());
+                                                                 this->clientFolder());
         if (!chosen.isEmpty())
             m_clientFolder->setEditText(QDir::toNativeSeparators(chosen));
     }));
