@@ -268,7 +268,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(editor, "<img src=\"");
         QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
-        QTest::keyClicks(editor, "l2ui_c");
+        QTest::keyClicks(editor, "l2ui_ct");
         QTest::keyClick(editor, Qt::Key_Tab); // the package, and at once its textures
         QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<img src=\"L2UI_CT1."));
         QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
