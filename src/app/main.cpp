@@ -1,4 +1,5 @@
 #include "check/checkcommand.h"
+#include "client/clientfinder.h"
 #include "commandlinehelp.h"
 #include "common/programfolder.h"
 #include "mainwindow.h"
@@ -85,6 +86,25 @@ int main(int argc, char **argv)
     if (isRenderCommand(argc, argv))
         return runRenderCommand(argc, argv);
 
+    // --client DIR: the game client to show pages with, this time. Checked
+    // before any window is made.
+    QString clientFolder;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--client") != 0)
+            continue;
+        const QString named = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
+        clientFolder = ClientFinder::clientFolderFor(named);
+        if (clientFolder.isEmpty()) {
+            std::fprintf(stderr, "dravik-devtools: %s\n",
+                         qPrintable(named.isEmpty() ? QStringLiteral("--client needs a folder")
+                                                    : QStringLiteral("%1 is no game client folder (it has no "
+                                                                     "system and systextures folders)")
+                                                          .arg(named)));
+            return 2;
+        }
+        break;
+    }
+
     limitRendererProcesses();
     PreviewHost::registerSchemes();
     QApplication app(argc, argv);
@@ -97,7 +117,10 @@ int main(int argc, char **argv)
     // the preview beside the editor (start-up time measurements).
     QStringList arguments = app.arguments().mid(1);
     const bool quitAfterPreview = arguments.removeAll(QStringLiteral("--quit-after-first-preview")) > 0;
-    MainWindow main(arguments.mid(0, 1));
+    const qsizetype client = arguments.indexOf(QStringLiteral("--client"));
+    if (client >= 0)
+        arguments.remove(client, 2);
+    MainWindow main(arguments.mid(0, 1), clientFolder);
     if (quitAfterPreview) {
         QObject::connect(main.m_preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
             if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))

@@ -60,8 +60,12 @@ QString tooLargeToPreview(qint64 bytes)
 
 } // namespace
 
-MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), m_arguments(arguments)
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : MainWindow(arguments, QString(), parent)
+{
+}
+
+MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments), m_clientFolderOverride(clientFolder)
 {
     setObjectName(QStringLiteral("MainWindow"));
     // The separate preview window comes first, hidden and without an owner.
@@ -116,6 +120,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_multisellWindow = new MultisellWindow();
     m_linkWindow = new LinkWindow(this);
     m_imageGallery = new ImageGallery(this);
+    m_imageGallery->setClient(m_client);
     m_aboutDialog = new AboutDialog(this);
     m_todoWindow = new TodoWindow(m_todoStore, this);
     attachToolWindows();

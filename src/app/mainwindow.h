@@ -33,6 +33,7 @@ class TodoMarks;
 class ColourButton;
 class SearchController;
 class AboutDialog;
+class ClientFiles;
 class ImageGallery;
 class LinkWindow;
 class MultisellWindow;
@@ -55,6 +56,10 @@ public:
     static constexpr qint64 kMaxPreviewBytes = 4 * 1024 * 1024;
 
     explicit MainWindow(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    // clientFolder: the game client named on the command line (--client),
+    // used in place of the stored one until the user changes the preview
+    // settings.
+    MainWindow(const QStringList &arguments, const QString &clientFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Document state: file, encoding, line ends, final break, disk stamp.
@@ -211,9 +216,10 @@ private:
     QString askEncoding(const QString &title);
     void restoreSettings();
     bool saveSettings();
-    // Puts the preview settings to work: the client textures folder and the
-    // system-string table for the pages, the refresh timer's delay; a table
-    // that cannot be read is reported when reportErrors says so.
+    // Puts the preview settings to work: the client (for the previews, the
+    // checks, the completion and the gallery), the client textures folder
+    // and the system-string table for the pages, the refresh timer's delay;
+    // a table that cannot be read is reported when reportErrors says so.
     void applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors);
     // Applies and keeps preview settings the user chose.
     void changePreviewSettings(const SettingsStore::PreviewSettings &settings);
@@ -242,6 +248,9 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QStringList m_arguments;
+    QString m_clientFolderOverride;
+    QString m_clientFolder; // of m_client
+    std::shared_ptr<const ClientFiles> m_client;
     RecentFiles m_recent;
     bool m_startupDone = false;
     bool m_firstShowDone = false;

@@ -242,14 +242,18 @@ void MainWindow::insertColour()
 void MainWindow::openPreviewSettings()
 {
     const SettingsStore::PreviewSettings current = SettingsStore::readPreviewSettings();
-    PreviewSettingsDialog dialog(current.clientTexturesFolder, current.systemStringTable,
+    // The client in use: the one named on the command line, if any.
+    PreviewSettingsDialog dialog(m_clientFolder, current.clientTexturesFolder, current.systemStringTable,
                                  m_previewRefreshTimer->interval(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     SettingsStore::PreviewSettings chosen;
+    chosen.clientFolder = dialog.clientFolder();
     chosen.clientTexturesFolder = dialog.texturesFolder();
     chosen.systemStringTable = dialog.systemStringTable();
     chosen.refreshDelayMs = dialog.delayMs();
+    // What the dialog showed is now the user's choice.
+    m_clientFolderOverride.clear();
     changePreviewSettings(chosen);
 }
 

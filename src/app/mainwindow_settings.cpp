@@ -1,8 +1,10 @@
 // The stored settings of the main window: read once at the first showing
 // (when the stored group carries the expected version), written at an
 // accepted close and when the editor settings are confirmed.
+#include "client/clientfiles.h"
 #include "mainwindow.h"
 #include "pageassistant.h"
+#include "tools/imagegallery.h"
 #include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
@@ -76,6 +78,17 @@ bool MainWindow::saveSettings()
 
 void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &settings, bool reportErrors)
 {
+    // The client is read in place and lazily: naming it costs nothing until
+    // a page asks for a texture.
+    const QString clientFolder = m_clientFolderOverride.isEmpty() ? settings.clientFolder : m_clientFolderOverride;
+    if (!m_client || clientFolder != m_clientFolder) {
+        m_clientFolder = clientFolder;
+        m_client = clientFolder.isEmpty() ? nullptr : std::make_shared<const ClientFiles>(clientFolder);
+    }
+    PreviewOptions::setClient(m_client);
+    m_pageAssistant->setClient(m_client);
+    if (m_imageGallery)
+        m_imageGallery->setClient(m_client);
     PreviewOptions::setClientTexturesFolder(settings.clientTexturesFolder);
     m_pageAssistant->setClientTexturesFolder(settings.clientTexturesFolder);
     QString error;

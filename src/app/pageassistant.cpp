@@ -1,6 +1,7 @@
 #include "pageassistant.h"
 #include "actionslist.h"
 #include "check/checkconfig.h"
+#include "check/clienttexturenames.h"
 #include "check/findingselection.h"
 #include "check/pagecheck.h"
 #include "check/pagecompletion.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -76,9 +78,14 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     connect(m_editor, &QsciScintillaBase::SCN_DWELLSTART, this, &PageAssistant::onDwellStart);
     connect(m_editor, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
     connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageAssistant::onCharAdded);
+
+    // A package's name chosen from the list (it ends with its dot) opens
+    // the list of its textures.
+    connect(m_editor, &QsciScintillaBase::SCN_AUTOCCOMPLETED, this,
+            [this](const char *text, int, int, int) { onCompletionChosen(text); });
     m_editor->installEventFilter(this);
 
-    setClientTexturesFolder(QString());
+    m_textures.setShippedFolder(ProgramFolder::imgFolder());
 }
 
 void PageAssistant::chooseClientTexturesFolder()
@@ -94,12 +101,12 @@ void PageAssistant::chooseClientTexturesFolder()
 void PageAssistant::setClientTexturesFolder(const QString &folder)
 {
     m_clientTexturesFolder = folder;
-    m_textures = TextureCatalog();
-    m_textures.addFolder(ProgramFolder::imgFolder());
-    if (!folder.isEmpty()) {
-        m_textures.addFolder(folder);
-        m_textures.setComplete(true);
-    }
+    m_textures.setTexturesFolder(folder);
+}
+
+void PageAssistant::setClient(std::shared_ptr<const ClientFiles> client)
+{
+    m_textures.setClient(client ? std::make_shared<const ClientTextureNames>(std::move(client)) : nullptr);
 }
 
 void PageAssistant::refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard)
@@ -216,6 +223,12 @@ void PageAssistant::onCharAdded(int ch)
 {
     if (ch == '<' || ch == '=' || ch == '"' || ch == '\'')
         showCompletion(false);
+}
+
+void PageAssistant::onCompletionChosen(const char *text)
+{
+    if (text && QByteArray(text).endsWith('.'))
+        QTimer::singleShot(0, this, [this] { showCompletion(false); });
 }
 
 bool PageAssistant::eventFilter(QObject *watched, QEvent *event)

@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 class ActionsList;
+class ClientFiles;
 class FindingsPanel;
 class QLabel;
 class QTabWidget;
@@ -40,10 +43,12 @@ public:
     const QList<Finding> &findings() const { return m_findings; }
     const QList<PageLink> &links() const { return m_links; }
 
-    // The pictures beside the program, and the client's textures once the
-    // user has named their folder: the preview's client textures folder (its
-    // settings, or "Client textures..." here, which the owner keeps).
+    // What the checks and the completion know of textures: the user's client
+    // and the folder of textures exported from it (the preview's settings,
+    // or "Client textures..." here, which the owner keeps), and the
+    // pictures beside the program.
     const TextureCatalog &textures() const { return m_textures; }
+    void setClient(std::shared_ptr<const ClientFiles> client);
     void setClientTexturesFolder(const QString &folder);
     QString clientTexturesFolder() const { return m_clientTexturesFolder; }
     void chooseClientTexturesFolder();
@@ -76,6 +81,7 @@ private:
     void goTo(int line, int column);
     void underlineFindings();
     void onCharAdded(int ch);
+    void onCompletionChosen(const char *text);
     void onDwellStart(int position, int x, int y);
     QString textBeforeCaret() const;
 

@@ -125,6 +125,7 @@ SettingsStore::PreviewSettings SettingsStore::readPreviewSettings()
     const auto store = openStore();
     QSettings &s = *store;
     PreviewSettings settings;
+    settings.clientFolder = s.value(kPreviewGroup + "ClientFolder").toString();
     settings.clientTexturesFolder = s.value(kPreviewGroup + "ClientTexturesFolder").toString();
     settings.systemStringTable = s.value(kPreviewGroup + "SystemStringTable").toString();
     if (const auto delay = readInt(s, kPreviewGroup + "RefreshDelay"))
@@ -136,6 +137,7 @@ bool SettingsStore::writePreviewSettings(const PreviewSettings &settings, QStrin
 {
     const auto store = openStore();
     QSettings &s = *store;
+    s.setValue(kPreviewGroup + "ClientFolder", settings.clientFolder);
     s.setValue(kPreviewGroup + "ClientTexturesFolder", settings.clientTexturesFolder);
     s.setValue(kPreviewGroup + "SystemStringTable", settings.systemStringTable);
     s.setValue(kPreviewGroup + "RefreshDelay",

@@ -38,13 +38,15 @@ public:
     static bool writeGroup(const Placement &placement, const QList<std::pair<QString, QVariant>> &props,
                            QString *error = nullptr);
 
-    // How pages are previewed, under "1.6/Preview/": the folder of textures
-    // extracted from the user's client ("ClientTexturesFolder"), the table
-    // of the client's system strings ("SystemStringTable") and the delay of
-    // the preview refresh in milliseconds ("RefreshDelay", 300 to 5000).
-    // Read whatever the group's version; missing or unusable values give the
-    // defaults (none, none, 3000).
+    // How pages are previewed, under "1.6/Preview/": the folder of the
+    // user's game client ("ClientFolder"), the folder of textures extracted
+    // from it ("ClientTexturesFolder"), the table of the client's system
+    // strings ("SystemStringTable") and the delay of the preview refresh in
+    // milliseconds ("RefreshDelay", 300 to 5000). Read whatever the group's
+    // version; missing or unusable values give the defaults (none, none,
+    // none, 3000).
     struct PreviewSettings {
+        QString clientFolder;
         QString clientTexturesFolder;
         QString systemStringTable;
         int refreshDelayMs = 3000;

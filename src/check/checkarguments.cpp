@@ -66,7 +66,7 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        static const QStringList withValue{u"--textures"_s,     u"--format"_s,       u"--select"_s,
+        static const QStringList withValue{u"--textures"_s,     u"--client"_s,       u"--format"_s,       u"--select"_s,
                                            u"--ignore"_s,       u"--min-severity"_s, u"--max-warnings"_s,
                                            u"--max-per-file"_s, u"--color"_s};
         if (!withValue.contains(name)) {
@@ -75,8 +75,9 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
-                parsed.error = name == "--textures"_L1 ? u"--textures needs a folder"_s
-                                                       : u"%1 needs a value"_s.arg(name);
+                parsed.error = name == "--textures"_L1 || name == "--client"_L1
+                                   ? u"%1 needs a folder"_s.arg(name)
+                                   : u"%1 needs a value"_s.arg(name);
                 return parsed;
             }
             value = arguments[++i];
@@ -86,6 +87,8 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
         };
         if (name == "--textures"_L1) {
             parsed.texturesFolder = *value;
+        } else if (name == "--client"_L1) {
+            parsed.clientFolder = *value;
         } else if (name == "--format"_L1) {
             if (*value == "text"_L1)
                 parsed.format = CheckArguments::Format::Text;
@@ -133,7 +136,9 @@ QString checkOptionsHelp()
     QStringList rules;
     for (const QLatin1StringView rule : CheckRule::kAll)
         rules.append(rule);
-    return u"  --textures DIR           also check textures against DIR, textures exported from the client\n"
+    return u"  --client DIR             check textures against the game client installed in DIR\n"
+           "  --textures DIR           check textures against DIR, textures exported from the client\n"
+           "                           (without either, only unknown texture packages are reported)\n"
            "  --format text|json|sarif how to print the findings (default text)\n"
            "  --select RULE,...        show only these rules\n"
            "  --ignore RULE,...        hide these rules\n"

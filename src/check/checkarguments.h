@@ -12,6 +12,7 @@ struct CheckArguments {
 
     QStringList paths;
     QString texturesFolder;
+    QString clientFolder;
     Format format = Format::Text;
     Colour colour = Colour::Auto;
     FindingSelection selection;

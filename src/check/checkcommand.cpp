@@ -1,11 +1,13 @@
 #include "checkcommand.h"
 #include "check/checkarguments.h"
+#include "check/clienttexturenames.h"
 #include "check/checkconfig.h"
 #include "check/jsonformat.h"
 #include "check/pagecheck.h"
 #include "check/sarifformat.h"
 #include "check/textformat.h"
 #include "dialect/texturecatalog.h"
+#include "client/clientfinder.h"
 #include "text/textfile.h"
 
 #include <QDir>
@@ -24,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kUsage[] = "Usage: dravik-devtools --check [--textures FOLDER] PATH...\n"
+const char kUsage[] = "Usage: dravik-devtools --check [--client DIR] [--textures DIR] PATH...\n"
                       "Try 'dravik-devtools --help' for the other options.\n";
 
 void printError(const QString &text)
@@ -216,6 +218,15 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
         printError(u"dravik-devtools: cannot read the textures folder %1"_s.arg(parsed.texturesFolder));
         return 2;
     }
+    QString clientFolder;
+    if (!parsed.clientFolder.isEmpty()) {
+        clientFolder = ClientFinder::clientFolderFor(parsed.clientFolder);
+        if (clientFolder.isEmpty()) {
+            printError(u"dravik-devtools: %1 is no game client folder (it has no system and systextures folders)"_s
+                           .arg(parsed.clientFolder));
+            return 2;
+        }
+    }
     if (parsed.paths.isEmpty()) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -227,10 +238,12 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
         collector.collect(path);
 
     TextureCatalog textures;
-    textures.addFolder(imgFolder);
-    if (!parsed.texturesFolder.isEmpty()) {
-        textures.addFolder(parsed.texturesFolder);
-        textures.setComplete(true);
+    textures.setShippedFolder(imgFolder);
+    textures.setTexturesFolder(parsed.texturesFolder);
+    std::shared_ptr<const ClientFiles> client;
+    if (!clientFolder.isEmpty()) {
+        client = std::make_shared<const ClientFiles>(clientFolder);
+        textures.setClient(std::make_shared<const ClientTextureNames>(client));
     }
     const bool text = parsed.format == CheckArguments::Format::Text;
     const JobSettings settings{&textures, parsed.maxPerFile, text, text && useColour(parsed.colour)};
@@ -249,6 +262,12 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
     work();
     for (std::thread &thread : pool)
         thread.join();
+
+    // Client files that could not be read: the names in them went unchecked.
+    if (client) {
+        for (const QString &problem : client->problems())
+            printError(u"dravik-devtools: "_s + problem);
+    }
 
     int unreadable = 0;
     int counts[3] = {0, 0, 0};

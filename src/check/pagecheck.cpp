@@ -275,6 +275,9 @@ private:
         add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::Colour, message);
     }
 
+    // Without the user's client or textures folder, only a package that the
+    // client is not known to have is worth a word: the program's own few
+    // pictures say nothing about what the client holds.
     void checkTexture(const ScannedAttribute &attribute)
     {
         const TextureCatalog *textures = m_options.textures;
@@ -282,21 +285,20 @@ private:
         if (!textures || value.isEmpty() || Dialect::hasServerPlaceholder(value))
             return;
         const QStringView package = Dialect::texturePackageOf(value);
-        if (package.isEmpty()) {
-            add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture,
-                u"\"%1\" is no texture name: the client names textures package.name"_s.arg(value.toString()));
-        } else if (!textures->hasPackage(package)) {
-            add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture,
-                u"The client has no texture package \"%1\""_s.arg(package.toString()));
-        } else if (!textures->contains(value)) {
-            if (textures->isComplete())
-                add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture,
-                    u"The client textures folder has no texture \"%1\""_s.arg(value.toString()));
-            else
-                add(attribute.valueLine, attribute.valueColumn, Severity::Note, CheckRule::MissingTexture,
-                    u"No picture of \"%1\" here; name the client textures folder to check it"_s.arg(
-                        value.toString()));
-        }
+        QString message;
+        if (package.isEmpty())
+            message = u"\"%1\" is no texture name: the client names textures package.name"_s.arg(value.toString());
+        else if (!textures->knowsUserTextures() && !textures->hasPackage(package))
+            message = u"\"%1\" is not a package the client is known to have"_s.arg(package.toString());
+        else if (!textures->knowsUserTextures() || textures->contains(value))
+            return;
+        else if (!textures->hasPackage(package))
+            message = u"The client has no texture package \"%1\""_s.arg(package.toString());
+        else if (textures->hasClient())
+            message = u"The client has no texture \"%1\""_s.arg(value.toString());
+        else
+            message = u"The client textures folder has no texture \"%1\""_s.arg(value.toString());
+        add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture, message);
     }
 
     void checkAction(const ScannedAttribute &attribute)

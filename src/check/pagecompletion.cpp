@@ -111,7 +111,7 @@ Completion completionAt(QStringView before, const TextureCatalog *textures, bool
     result.typed = tag.size() - valueFrom;
     if (known->kind == Dialect::ValueKind::Texture && textures) {
         result.kind = Completion::Kind::Texture;
-        result.choices = textures->names();
+        result.choices = textures->completionNames(tag.sliced(valueFrom));
     } else if (known->kind == Dialect::ValueKind::Colour) {
         result.kind = Completion::Kind::Colour;
         for (const Dialect::NamedColour &colour : Dialect::namedColours())

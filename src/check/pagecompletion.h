@@ -7,7 +7,8 @@ class TextureCatalog;
 
 // What the editor offers at the caret: the client's tags after '<', a tag's
 // attributes inside it, texture names inside src=, back=, fore= and
-// background=, LEVEL inside color= and bgcolor=.
+// background= (a package's names once its name and dot are typed, see
+// TextureCatalog::completionNames), LEVEL inside color= and bgcolor=.
 struct Completion {
     enum class Kind { None, Tag, Attribute, Texture, Colour };
     Kind kind = Kind::None;

@@ -41,22 +41,4 @@ inline constexpr NamedFont kNamedFonts[] = {
     {QLatin1StringView("ScreenMessageLarge"), 24, true},
 };
 
-// Texture packages whose names the pages use, with the folder of the shipped
-// pictures that holds them ("" where the package name stays part of the file
-// name in the img folder itself).
-struct TexturePackage {
-    QLatin1StringView package; // lower case
-    QLatin1StringView folder;
-};
-inline constexpr TexturePackage kTexturePackages[] = {
-    {QLatin1StringView("icon"), QLatin1StringView("icon")},
-    {QLatin1StringView("l2ui"), QLatin1StringView("l2ui")},
-    {QLatin1StringView("l2ui_ch3"), QLatin1StringView("l2ui_ch3")},
-    {QLatin1StringView("l2ui_ct1"), QLatin1StringView("l2ui_ct1")},
-    {QLatin1StringView("crest"), QLatin1StringView("crests")},
-    {QLatin1StringView("sek"), QLatin1StringView("sek")},
-    {QLatin1StringView("br_cashtex"), QLatin1StringView("")},
-    {QLatin1StringView("branchsys"), QLatin1StringView("")},
-};
-
 } // namespace ClientFacts

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -36,15 +37,15 @@ QString relativeAddress(const QString &path)
 class PictureCopier
 {
 public:
-    PictureCopier(const QString &pageUrl, const QString &programFolder, const QString &file)
-        : m_page(pageUrl), m_folder(programFolder), m_target(picturesFolder(file)),
+    PictureCopier(const QString &pageUrl, const TextureSources &sources, const QString &file)
+        : m_page(pageUrl), m_sources(sources), m_target(picturesFolder(file)),
           m_targetName(QFileInfo(m_target).fileName()),
-          m_img(QFileInfo(programFolder + QStringLiteral("img")).canonicalFilePath() + QLatin1Char('/'))
+          m_img(QFileInfo(sources.programFolder + QStringLiteral("img")).canonicalFilePath() + QLatin1Char('/'))
     {
     }
 
     // The address of the copy of the picture that reference names, or an
-    // empty string when it names none of the program's pictures.
+    // empty string when it names no picture that a source has.
     QString copyFor(const QString &reference)
     {
         if (reference.isEmpty() || reference.startsWith(QLatin1StringView("data:")) ||
@@ -53,22 +54,59 @@ public:
         const QUrl url = m_page.resolved(QUrl(reference));
         if (url.scheme() != m_page.scheme())
             return QString();
-        const QString real = resolvePreviewPicture(url.path(QUrl::FullyDecoded), m_folder);
-        if (real.isEmpty() || !real.startsWith(m_img))
-            return QString();
-        const auto known = m_copies.constFind(real);
+        const QString path = url.path(QUrl::FullyDecoded);
+        const QString texture = textureNameOf(path, m_sources.programFolder);
+        TexturePicture picture;
+        if (!texture.isEmpty())
+            picture = findTexturePicture(texture, m_sources);
+        if (!picture.found()) {
+            // Any other picture of the img folder.
+            picture.file = resolvePreviewPicture(path, m_sources.programFolder);
+            if (picture.file.isEmpty() || !picture.file.startsWith(m_img))
+                return QString();
+            picture.source = TexturePicture::Source::Shipped;
+            picture.pictureRoot = m_img;
+        }
+
+        // A copy keeps the file's place below its folder; a texture of the
+        // client is written as package/name.png.
+        QString key, relative;
+        QByteArray bytes = picture.png;
+        if (picture.source == TexturePicture::Source::Client) {
+            key = QStringLiteral("client:") + texture.toCaseFolded();
+            relative = texture.section(QLatin1Char('.'), 0, 0) + QLatin1Char('/') +
+                       texture.section(QLatin1Char('.'), 1) + QStringLiteral(".png");
+        } else if (browserShowsPicture(picture.file)) {
+            key = picture.file;
+            relative = picture.file.mid(picture.pictureRoot.size());
+        } else {
+            key = picture.file;
+            bytes = pictureAsPng(picture.file);
+            relative = picture.file.mid(picture.pictureRoot.size());
+            relative = relative.left(relative.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".png");
+            if (bytes.isEmpty())
+                return QString();
+        }
+        const auto known = m_copies.constFind(key);
         if (known != m_copies.constEnd())
             return *known;
-        const QString relative = real.mid(m_img.size());
+        // Two sources may hold pictures of the same place: the later one
+        // gets a name of its own.
+        const QString base = relative;
+        for (int n = 2; m_usedPlaces.contains(relative.toCaseFolded()); ++n) {
+            const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+            relative = base.left(dot) + QStringLiteral("_%1").arg(n) + base.mid(dot);
+        }
         const QString copy = m_target + QLatin1Char('/') + relative;
         if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || (QFile::exists(copy) && !QFile::remove(copy)) ||
-            !QFile::copy(real, copy)) {
+            !(bytes.isEmpty() ? QFile::copy(picture.file, copy) : writeFile(copy, bytes))) {
             if (m_error.isEmpty())
-                m_error = QStringLiteral("Cannot copy %1 to %2.").arg(real, copy);
+                m_error = QStringLiteral("Cannot write %1.").arg(copy);
             return QString();
         }
         const QString address = relativeAddress(m_targetName + QLatin1Char('/') + relative);
-        m_copies.insert(real, address);
+        m_copies.insert(key, address);
+        m_usedPlaces.insert(relative.toCaseFolded());
         return address;
     }
 
@@ -76,9 +114,17 @@ public:
     QString error() const { return m_error; }
 
 private:
+    static bool writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QSaveFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    }
+
     QUrl m_page;
-    QString m_folder, m_target, m_targetName, m_img;
-    QHash<QString, QString> m_copies; // real file, address of its copy
+    TextureSources m_sources;
+    QString m_target, m_targetName, m_img;
+    QHash<QString, QString> m_copies; // picture (file, or client texture), address of its copy
+    QSet<QString> m_usedPlaces;       // case-folded places below the target
     QString m_error;
 };
 
@@ -115,12 +161,18 @@ QString picturesFolder(const QString &file)
 Result write(const QString &documentHtml, const QString &pageUrl, const QString &programFolder,
              const QString &file)
 {
+    return write(documentHtml, pageUrl, TextureSources{QString(), nullptr, programFolder}, file);
+}
+
+Result write(const QString &documentHtml, const QString &pageUrl, const TextureSources &sources,
+             const QString &file)
+{
     Result result;
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
         result.error = QStringLiteral("Cannot write %1: the folder does not exist.").arg(file);
         return result;
     }
-    PictureCopier copier(pageUrl, programFolder, file);
+    PictureCopier copier(pageUrl, sources, file);
 
     // Attributes that name a picture, and url(...) in style attributes and
     // style elements (quoted in any of the ways a serialised page has them).

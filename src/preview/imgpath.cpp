@@ -1,6 +1,6 @@
 #include "imgpath.h"
 
-#include "clientfacts.h"
+#include "dialect/texturepackages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,11 +84,6 @@ QString findInside(const QString &root, const QStringList &segments, const QStri
     return real;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 } // namespace
 
 QString resolvePreviewPicture(const QString &requestPath, const QString &programFolder)
@@ -112,10 +107,11 @@ QString textureNameOf(const QString &requestPath, const QString &programFolder)
     if (!programFolder.isEmpty() && requestPath.startsWith(imgFolder, Qt::CaseInsensitive)) {
         const QStringList segments = requestPath.mid(imgFolder.size()).split(QLatin1Char('/'));
         if (segments.size() == 2) {
+            // The folder the transform put the package's pictures in.
             package = segments[0].toLower();
-            for (const ClientFacts::TexturePackage &p : ClientFacts::kTexturePackages) {
-                if (package == p.folder)
-                    package = p.package;
+            for (const Dialect::TexturePackage &p : Dialect::texturePackages()) {
+                if (!p.folder.isEmpty() && QString(p.folder).chopped(1) == package)
+                    package = QString(p.name).toLower();
             }
             file = segments[1];
         } else if (segments.size() == 1) {
@@ -129,34 +125,4 @@ QString textureNameOf(const QString &requestPath, const QString &programFolder)
     if (file.isEmpty() || (package.isEmpty() && !file.contains(QLatin1Char('.'))))
         return QString();
     return package.isEmpty() ? file : package + QLatin1Char('.') + file;
-}
-
-QString resolveTexture(const QString &textureName, const QString &clientFolder, const QString &programFolder)
-{
-    const qsizetype dot = textureName.indexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == textureName.size() - 1)
-        return QString();
-    const QString package = textureName.left(dot);
-    const QString rest = textureName.mid(dot + 1);
-    if (!clientFolder.isEmpty()) {
-        static const QStringList pictures{QStringLiteral(".png"), QStringLiteral(".jpg"),
-                                          QStringLiteral(".bmp"), QStringLiteral(".gif")};
-        const QString root = withSlash(clientFolder);
-        QList<QStringList> layouts{{package, rest}, {textureName}};
-        if (rest.contains(QLatin1Char('.')))
-            layouts.append(QStringList{package} + rest.split(QLatin1Char('.')));
-        for (const QStringList &layout : layouts) {
-            const QString found = findInside(root, layout, pictures);
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    if (programFolder.isEmpty())
-        return QString();
-    QString shipped = QStringLiteral("img/") + textureName; // packages kept in the file name
-    for (const ClientFacts::TexturePackage &p : ClientFacts::kTexturePackages) {
-        if (package.compare(p.package, Qt::CaseInsensitive) == 0 && !p.folder.isEmpty())
-            shipped = QStringLiteral("img/") + p.folder + QLatin1Char('/') + rest;
-    }
-    return resolvePreviewPicture(programFolder + shipped, programFolder);
 }

@@ -20,10 +20,3 @@ QString resolvePreviewPicture(const QString &requestPath, const QString &program
 // left as it was ("sek.cbui355") for any other request path ending in it.
 // Empty when the request names no texture.
 QString textureNameOf(const QString &requestPath, const QString &programFolder);
-
-// The picture file of a texture ("L2UI_CT1.Button_DF"), ignoring letter case:
-// first in clientFolder, the user's textures extracted from their own client,
-// laid out either as "L2UI_CT1/Button_DF.png" or as "L2UI_CT1.Button_DF.png"
-// (a PNG, JPEG, BMP or GIF file); then among the pictures shipped in
-// programFolder's img folder. Empty when neither has it.
-QString resolveTexture(const QString &textureName, const QString &clientFolder, const QString &programFolder);

@@ -3,6 +3,7 @@
 #include "common/programfolder.h"
 #include "htmlexport.h"
 #include "previewhost.h"
+#include "previewoptions.h"
 #include "previewprofile.h"
 
 #include <QPointer>
@@ -85,8 +86,9 @@ void PageExporter::onLoaded()
         m_host->page()->runJavaScript(kDocument, QWebEngineScript::ApplicationWorld, [=](const QVariant &v) {
             if (!current())
                 return;
-            const HtmlExport::Result result = HtmlExport::write(v.toString(), self->m_host->url().toString(),
-                                                                ProgramFolder::path(), self->m_file);
+            const HtmlExport::Result result =
+                HtmlExport::write(v.toString(), self->m_host->url().toString(),
+                                  PreviewOptions::textureSources(ProgramFolder::path()), self->m_file);
             self->finish(result.ok ? QString() : result.error);
         });
         break;

@@ -49,8 +49,6 @@ span.dravik-sysstring {
   background-color: #2E2A20; color: #E3D3A4; font-family: Tahoma; font-size: 8pt; line-height: 12px;
   vertical-align: baseline;
 }
-span.dravik-sysstring.dravik-known { display: inline; margin: 0; padding: 0; border: 0; background: none;
-  color: inherit; font-size: inherit; line-height: inherit; }
 img.dravik-missing {
   outline: 1px dashed rgba(190, 178, 150, 0.28); outline-offset: -1px; background-color: rgba(255, 255, 255, 0.03);
 }
@@ -295,12 +293,15 @@ const char kScript[] = R"js(
     }
     node.parentNode.replaceChild(frag, node);
   }
-  var chips = d.querySelectorAll('span.dravik-sysstring:not(.dravik-known)');
+  // A string whose text is known becomes that text, as the client shows
+  // it: plain text of the line it stands in, as if written there.
+  var chips = d.querySelectorAll('span.dravik-sysstring');
   for (var n = 0; n < chips.length; ++n) {
     var text = strings[chips[n].getAttribute('data-n')];
     if (text === undefined) continue;
-    chips[n].textContent = text;
-    chips[n].classList.add('dravik-known');
+    var around = chips[n].parentNode;
+    around.replaceChild(d.createTextNode(text), chips[n]);
+    around.normalize();
   }
   // Pictures that no folder has: a quiet frame of their size, the texture's
   // name under the mouse. The answer is how many there are.

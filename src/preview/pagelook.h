@@ -30,7 +30,8 @@
 //   "$$disp_info:button-N" names the N-th button, data-dravik-button="N"),
 //   and <edit>, <combobox> (with its first list entry) and <multiedit> as
 //   empty dark input boxes of their width and height;
-// - &$NNN; as a chip with the number, or the text the table gives it;
+// - &$NNN; as a chip with the number, or as the text that the table or the
+//   client gives it (plain text, as the client shows it);
 // - pictures that were not found as quiet frames with the texture's name as
 //   their tooltip;
 // It answers true once the page has a body.

@@ -1,5 +1,6 @@
 #include "previewoptions.h"
 
+#include "client/clientfiles.h"
 #include "text/textfile.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,7 @@ namespace PreviewOptions {
 namespace {
 
 struct Options {
+    std::shared_ptr<const ClientFiles> client;
     QString texturesFolder;
     QString tableFile;
     QHash<int, QString> strings;
@@ -21,6 +23,21 @@ Options &options()
 }
 
 } // namespace
+
+void setClient(std::shared_ptr<const ClientFiles> client)
+{
+    options().client = std::move(client);
+}
+
+std::shared_ptr<const ClientFiles> client()
+{
+    return options().client;
+}
+
+TextureSources textureSources(const QString &programFolder)
+{
+    return {options().texturesFolder, options().client, programFolder};
+}
 
 void setClientTexturesFolder(const QString &folder)
 {
@@ -73,15 +90,21 @@ QHash<int, QString> parseSystemStrings(const QStringList &lines)
 QHash<int, QString> systemStringsOf(const QString &html)
 {
     QHash<int, QString> found;
-    const QHash<int, QString> &strings = options().strings;
-    if (strings.isEmpty())
+    const Options &o = options();
+    if (o.strings.isEmpty() && !o.client)
         return found;
     static const QRegularExpression reference(QStringLiteral("&\\$(\\d{1,9});"));
     for (auto it = reference.globalMatch(html); it.hasNext();) {
         const int number = it.next().captured(1).toInt();
-        const auto s = strings.constFind(number);
-        if (s != strings.constEnd())
+        if (found.contains(number))
+            continue;
+        const auto s = o.strings.constFind(number);
+        if (s != o.strings.constEnd()) {
             found.insert(number, *s);
+        } else if (o.client) {
+            if (const std::optional<QString> text = o.client->systemString(number))
+                found.insert(number, *text);
+        }
     }
     return found;
 }

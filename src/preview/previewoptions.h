@@ -1,19 +1,34 @@
 #pragma once
 
+#include "texturesources.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-// The user's choices for how pages are drawn in every preview: where their own
-// client's textures lie, and the table of the client's system strings
-// (&$NNN; in a page). The settings store sets them at start-up and whenever
-// the user changes them; pages loaded after that use them.
+#include <memory>
+
+class ClientFiles;
+
+// The user's choices for how pages are drawn in every preview: their own
+// client, the folder of textures exported from it, and the table of the
+// client's system strings (&$NNN; in a page). The settings store sets them at
+// start-up and whenever the user changes them; the commands set them from
+// their options. Pages loaded after that use them.
 namespace PreviewOptions {
 
+// The user's game client, read in place; null for none.
+void setClient(std::shared_ptr<const ClientFiles> client);
+std::shared_ptr<const ClientFiles> client();
+
 // The folder of textures extracted from the user's client, searched before
-// the shipped pictures; empty for none.
+// the client and the shipped pictures; empty for none.
 void setClientTexturesFolder(const QString &folder);
 QString clientTexturesFolder();
+
+// Where the previews take textures from: the folder, the client and the
+// pictures in programFolder (see texturesources.h).
+TextureSources textureSources(const QString &programFolder);
 
 // Reads the system-string table: a text file with one string a line, its
 // number first, then a tab, space, '=', ',' or ';' and the text (surrounding
@@ -24,8 +39,10 @@ bool setSystemStringTable(const QString &file, QString *error = nullptr);
 QString systemStringTable(); // the file last given
 QHash<int, QString> parseSystemStrings(const QStringList &lines);
 
-// The system strings that a page refers to as &$NNN;, with their text from the
-// table (those the table lacks are left out).
+// The system strings that a page refers to as &$NNN;, with their text: from
+// the table, which the user wrote or chose for the purpose, else from the
+// client's own string table. Those that neither has are left out (the page
+// shows their number).
 QHash<int, QString> systemStringsOf(const QString &html);
 
 } // namespace PreviewOptions

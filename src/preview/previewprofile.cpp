@@ -3,6 +3,7 @@
 #include "common/programfolder.h"
 #include "imgpath.h"
 #include "previewoptions.h"
+#include "texturesources.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -103,17 +104,35 @@ public:
     QHash<QString, QString> missing;
 
 private:
-    // A texture from the user's client folder or the shipped ones; any other
-    // file of the img folder; else a transparent pixel, and the request is
-    // remembered so that the page can draw a quiet placeholder in its place
-    // (never the browser's broken-picture sign).
+    // A texture from the first source that has it (texturesources.h); any
+    // other file of the img folder; else a transparent pixel, and the request
+    // is remembered so that the page can draw a quiet placeholder in its
+    // place (never the browser's broken-picture sign).
     void replyWithPicture(QWebEngineUrlRequestJob *job, const QString &path)
     {
         const QString program = ProgramFolder::path();
         const QString texture = textureNameOf(path, program);
+        // Found now, whatever an earlier request met (the user may have named
+        // a client since).
+        missing.remove(path.toLower());
         QString file;
-        if (!texture.isEmpty())
-            file = resolveTexture(texture, PreviewOptions::clientTexturesFolder(), program);
+        if (!texture.isEmpty()) {
+            const TexturePicture picture =
+                findTexturePicture(texture, PreviewOptions::textureSources(program));
+            if (!picture.png.isEmpty()) {
+                replyWithBytes(job, picture.png, "image/png");
+                return;
+            }
+            file = picture.file;
+            if (!file.isEmpty() && !browserShowsPicture(file)) {
+                const QByteArray png = pictureAsPng(file);
+                if (!png.isEmpty()) {
+                    replyWithBytes(job, png, "image/png");
+                    return;
+                }
+                file.clear();
+            }
+        }
         if (file.isEmpty())
             file = resolvePreviewPicture(path, program);
         if (!file.isEmpty()) {
@@ -123,10 +142,15 @@ private:
         if (missing.size() > 4096)
             missing.clear();
         missing.insert(path.toLower(), texture.isEmpty() ? path.section(QLatin1Char('/'), -1) : texture);
+        replyWithBytes(job, transparentPixel(), "image/png");
+    }
+
+    static void replyWithBytes(QWebEngineUrlRequestJob *job, const QByteArray &bytes, const QByteArray &mime)
+    {
         auto *buffer = new QBuffer(job);
-        buffer->setData(transparentPixel());
+        buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
-        job->reply("image/png", buffer);
+        job->reply(mime, buffer);
     }
 
     static QByteArray transparentPixel()

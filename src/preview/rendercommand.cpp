@@ -1,9 +1,12 @@
 #include "rendercommand.h"
 
+#include "client/clientfiles.h"
+#include "client/clientfinder.h"
 #include "common/programfolder.h"
 #include "folderrender.h"
 #include "pagerenderer.h"
 #include "previewhost.h"
+#include "previewoptions.h"
 #include "previewtransform.h"
 #include "text/textfile.h"
 
@@ -21,10 +24,12 @@ namespace {
 
 struct RenderArgs {
     QString input, output, view = QStringLiteral("chat");
+    QString clientFolder, texturesFolder;
 };
 
-const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor]\n"
-                      "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor]\n";
+const char kUsage[] =
+    "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor] [--client DIR] [--textures DIR]\n"
+    "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor] [--client DIR] [--textures DIR]\n";
 
 // What the command prints is its progress and its failures. Qt and its
 // browser engine report how they start without a display (no GPU, no
@@ -56,6 +61,10 @@ bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
             args->output = value("-o");
         else if (std::strcmp(a, "--view") == 0)
             args->view = value("--view");
+        else if (std::strcmp(a, "--client") == 0)
+            args->clientFolder = value("--client");
+        else if (std::strcmp(a, "--textures") == 0)
+            args->texturesFolder = value("--textures");
         else
             *error = QStringLiteral("unknown argument: %1").arg(QString::fromLocal8Bit(a));
         if (!error->isEmpty())
@@ -68,6 +77,15 @@ bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
         *error = QStringLiteral("no output given (-o OUT.png, or -o OUTDIR for a folder)");
     else if (!PageRenderer::viewFromName(args->view, &view))
         *error = QStringLiteral("unknown view \"%1\" (chat, board or editor)").arg(args->view);
+    else if (!args->texturesFolder.isEmpty() && !QFileInfo(args->texturesFolder).isDir())
+        *error = QStringLiteral("cannot read the textures folder %1").arg(args->texturesFolder);
+    else if (!args->clientFolder.isEmpty()) {
+        const QString client = ClientFinder::clientFolderFor(args->clientFolder);
+        if (client.isEmpty())
+            *error = QStringLiteral("%1 is no game client folder (it has no system and systextures folders)")
+                         .arg(args->clientFolder);
+        args->clientFolder = client;
+    }
     return error->isEmpty();
 }
 
@@ -151,7 +169,22 @@ int runRenderCommand(int argc, char **argv)
     char *appArgv[] = {argv[0], nullptr};
     QApplication app(appArgc, appArgv);
 
-    if (folder)
-        return runFolderRenderCommand(args.input, args.output, view);
-    return renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view, args.output);
+    // The pages' textures: the named folder, then the client, then the
+    // program's own pictures (texturesources.h).
+    PreviewOptions::setClientTexturesFolder(args.texturesFolder);
+    std::shared_ptr<const ClientFiles> client;
+    if (!args.clientFolder.isEmpty())
+        client = std::make_shared<const ClientFiles>(args.clientFolder);
+    PreviewOptions::setClient(client);
+
+    const int code = folder ? runFolderRenderCommand(args.input, args.output, view)
+                            : renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view,
+                                         args.output);
+    // Client files that could not be read: their textures show as missing.
+    if (client) {
+        for (const QString &problem : client->problems())
+            fail(problem);
+    }
+    PreviewOptions::setClient(nullptr);
+    return code;
 }

@@ -16,11 +16,12 @@ add_library(dravik_tools_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colourbutton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colourpalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thumbnailmodel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clienttexturemodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gallerypage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/imagegallery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/multisellwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linkwindow.cpp)
 target_include_directories(dravik_tools_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(dravik_tools_ui PUBLIC dravik_tools_core dravik_common Qt6::Widgets)
+target_link_libraries(dravik_tools_ui PUBLIC dravik_tools_core dravik_common dravik_dialect dravik_client Qt6::Widgets)
 dravik_use_pch(dravik_tools_core core)
 dravik_use_pch(dravik_tools_ui widgets)

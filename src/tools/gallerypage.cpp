@@ -2,7 +2,10 @@
 #include "boldlabel.h"
 
 #include "casefoldedpath.h"
+#include "client/clientfiles.h"
+#include "clienttexturemodel.h"
 #include "common/programfolder.h"
+#include "dialect/texturepackages.h"
 #include "thumbnailmodel.h"
 
 #include <QCheckBox>
@@ -19,16 +22,28 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <functional>
 
 namespace {
+// The object names of a page's controls: the first page's, the custom
+// page's ("customX"), and the client page's ("clientX").
 QString name(GalleryPage::Kind kind, const char *library, const char *custom)
 {
-    return QString::fromLatin1(kind == GalleryPage::Kind::Library ? library : custom);
+    switch (kind) {
+    case GalleryPage::Kind::Library:
+        return QString::fromLatin1(library);
+    case GalleryPage::Kind::Custom:
+        return QString::fromLatin1(custom);
+    case GalleryPage::Kind::Client:
+        break;
+    }
+    return QStringLiteral("client") + QString::fromLatin1(custom).mid(6);
 }
 
 QStringList libraryEntries()
@@ -92,6 +107,7 @@ protected:
 GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
     const bool custom = kind == Kind::Custom;
+    const bool client = kind == Kind::Client;
     m_model = new ThumbnailModel(this);
 
     auto *view = new ThumbnailView;
@@ -108,7 +124,15 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
-    m_view->setModel(m_model);
+    if (client) {
+        m_clientModel = new ClientTextureModel(this);
+        m_clientFilter = new QSortFilterProxyModel(this);
+        m_clientFilter->setSourceModel(m_clientModel);
+        m_clientFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_view->setModel(m_clientFilter);
+    } else {
+        m_view->setModel(m_model);
+    }
     m_view->setItemDelegate(new ThumbnailDelegate(m_view));
     m_view->setMouseTracking(true);
     m_view->setMinimumSize(300, 200);
@@ -128,10 +152,19 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
 
     m_library = new QComboBox;
     m_library->setObjectName(name(kind, "libraryList", "customLibraryList"));
-    m_library->setEditable(true);
-    m_library->setInsertPolicy(QComboBox::NoInsert);
-    m_library->addItems(libraryEntries());
     m_library->setMinimumWidth(180);
+    if (client) {
+        // The client's packages, in two groups under headings (setClient).
+        m_library->setModel(new QStandardItemModel(m_library));
+        m_library->setMaxVisibleItems(25);
+        // Typed text filters the thumbnails.
+        connect(m_find, &QComboBox::editTextChanged, m_clientFilter,
+                [this](const QString &text) { m_clientFilter->setFilterFixedString(text.trimmed()); });
+    } else {
+        m_library->setEditable(true);
+        m_library->setInsertPolicy(QComboBox::NoInsert);
+        m_library->addItems(libraryEntries());
+    }
 
     // The client's empty NPC chat window with the preview inside it.
     m_chatWindow = new QLabel;
@@ -181,18 +214,29 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     // Left: texts, find list, thumbnails and options.
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
-    left->addWidget(boldLabel(custom ? QStringLiteral("Inserting images from gallery/custom collection")
-                                     : QStringLiteral("Inserting image (raw)"),
+    left->addWidget(boldLabel(client   ? QStringLiteral("Inserting textures of your game client")
+                              : custom ? QStringLiteral("Inserting images from gallery/custom collection")
+                                       : QStringLiteral("Inserting image (raw)"),
                               2));
     auto *about = new QLabel(
-        custom ? QStringLiteral(
-                     "Browse a folder of your own, for example textures extracted from your game client, "
-                     "and insert its pictures. The library text is used as the texture package.")
-               : QStringLiteral(
-                     "This is the Image tool. You can use it to insert any image available, into your "
-                     "document. Use Galleries to make your own galleries."));
+        client ? QStringLiteral("Every texture of the game client named in Settings > Preview settings, a "
+                                "package at a time. Type in the find field to filter them by name.")
+        : custom
+            ? QStringLiteral(
+                  "Browse a folder of your own, for example textures extracted from your game client, "
+                  "and insert its pictures. The library text is used as the texture package.")
+            : QStringLiteral(
+                  "This is the Image tool. You can use it to insert any image available, into your "
+                  "document. Use Galleries to make your own galleries."));
     about->setWordWrap(true);
     left->addWidget(about);
+    if (client) {
+        m_clientNote = new QLabel(QStringLiteral(
+            "No game client is named: name its folder in Settings > Preview settings to browse its textures."));
+        m_clientNote->setObjectName(QStringLiteral("clientNote"));
+        m_clientNote->setWordWrap(true);
+        left->addWidget(m_clientNote);
+    }
     if (custom) {
         auto *folderRow = new QHBoxLayout;
         folderRow->addWidget(boldLabel(QStringLiteral("Folder")));
@@ -240,7 +284,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     right->setSpacing(4);
     auto *libraryRow = new QHBoxLayout;
     libraryRow->addStretch(1);
-    libraryRow->addWidget(boldLabel(QStringLiteral("Library")));
+    libraryRow->addWidget(boldLabel(client ? QStringLiteral("Package") : QStringLiteral("Library")));
     libraryRow->addWidget(m_library);
     right->addLayout(libraryRow);
     right->addWidget(boldLabel(QStringLiteral("Image Preview:")));
@@ -253,6 +297,10 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     layout->addLayout(left, 1);
     layout->addLayout(right);
 
+    if (client) {
+        connect(m_library, &QComboBox::currentTextChanged, this, &GalleryPage::libraryChanged);
+        return;
+    }
     connect(m_library, &QComboBox::editTextChanged, this, &GalleryPage::libraryChanged);
 
     if (custom) {
@@ -295,6 +343,51 @@ void GalleryPage::setCustomFolder(const QString &folder)
     m_model->loadFolder(path);
 }
 
+void GalleryPage::setClient(std::shared_ptr<const ClientFiles> client)
+{
+    if (m_kind != Kind::Client)
+        return;
+    m_clientModel->setClient(client);
+    m_clientNote->setVisible(!client);
+    // The packages that pages use first, then the client's others.
+    auto *packages = static_cast<QStandardItemModel *>(m_library->model());
+    const QSignalBlocker quiet(m_library);
+    packages->clear();
+    const QStringList all = client ? client->texturePackages() : QStringList();
+    QStringList used, others;
+    for (const QString &package : all)
+        (Dialect::findTexturePackage(package) ? used : others).append(package);
+    auto addGroup = [packages](const QString &heading, const QStringList &names) {
+        if (names.isEmpty())
+            return;
+        auto *title = new QStandardItem(heading);
+        title->setFlags(Qt::NoItemFlags);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        packages->appendRow(title);
+        for (const QString &name : names)
+            packages->appendRow(new QStandardItem(name));
+    };
+    addGroup(QStringLiteral("Packages that pages use"), used);
+    addGroup(QStringLiteral("Other packages"), others);
+    m_library->setCurrentIndex(-1);
+    for (int row = 0; row < packages->rowCount(); ++row) {
+        if (packages->item(row)->isEnabled()) {
+            m_library->setCurrentIndex(row);
+            break;
+        }
+    }
+    setSelectedIndex(-1);
+    m_lastImage.clear();
+    m_clientModel->setPackage(m_library->currentIndex() >= 0 ? m_library->currentText() : QString());
+}
+
+int GalleryPage::clientRow(int viewRow) const
+{
+    return m_clientFilter->mapToSource(m_clientFilter->index(viewRow, 0)).row();
+}
+
 void GalleryPage::chooseFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(
@@ -316,6 +409,12 @@ void GalleryPage::chooseFolder()
 
 void GalleryPage::libraryChanged(const QString &text)
 {
+    if (m_kind == Kind::Client) {
+        setSelectedIndex(-1);
+        m_view->scrollToTop();
+        m_clientModel->setPackage(text);
+        return;
+    }
     if (m_kind == Kind::Custom) {
         // Only the package changes; the folder stays.
         for (int row = 0; row < m_model->rowCount(); ++row)
@@ -358,19 +457,19 @@ int GalleryPage::selectedIndex() const
 
 void GalleryPage::setSelectedIndex(int row)
 {
-    if (row < 0 || row >= m_model->rowCount()) {
+    if (row < 0 || row >= m_view->model()->rowCount()) {
         m_view->selectionModel()->clearSelection();
         m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    const QModelIndex index = m_model->index(row);
+    const QModelIndex index = m_view->model()->index(row, 0);
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_view->scrollTo(index);
 }
 
 bool GalleryPage::selectByBaseName(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || m_kind == Kind::Client)
         return false;
     int contains = -1;
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -416,6 +515,10 @@ void GalleryPage::tick()
     m_preview->setVisible(row >= 0);
     if (row < 0)
         return;
+    if (m_kind == Kind::Client) {
+        clientTick(clientRow(row));
+        return;
+    }
     const QString path = pictureFolderForTick() + m_model->fileName(row);
     if (path == m_lastImage)
         return;
@@ -429,18 +532,36 @@ void GalleryPage::tick()
         m_preview->setPixmap(QPixmap(path));
 }
 
+void GalleryPage::clientTick(int row)
+{
+    // The texture's name stands for its file.
+    const QString name = m_clientModel->pageName(row);
+    if (name == m_lastImage)
+        return;
+    m_lastImage = name;
+    const QImage picture = m_clientModel->picture(row);
+    if (!m_customSize->isChecked()) {
+        m_width->setValue(qMax(0, picture.width()));
+        m_height->setValue(qMax(0, picture.height()));
+    }
+    m_preview->setPixmap(QPixmap::fromImage(picture));
+}
+
 QString GalleryPage::insertionText() const
 {
     const int row = selectedIndex();
     if (row < 0)
         return {};
-    const QString texture = textureName(libraryText(), m_model->fileName(row));
+    const bool client = m_kind == Kind::Client;
+    const int modelRow = client ? clientRow(row) : row;
+    // The client page inserts names as pages write them.
+    const QString texture = client ? m_clientModel->pageName(modelRow) : textureName(libraryText(), m_model->fileName(row));
     QString width, height;
     if (m_customSize->isChecked()) {
         width = m_width->text();
         height = m_height->text();
     } else {
-        const QSize size = m_model->pictureSize(row);
+        const QSize size = client ? m_clientModel->pictureSize(modelRow) : m_model->pictureSize(row);
         width = QString::number(qMax(0, size.width()));
         height = QString::number(qMax(0, size.height()));
     }

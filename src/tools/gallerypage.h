@@ -4,11 +4,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class ClientFiles;
+class ClientTextureModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QSortFilterProxyModel;
 class QSpinBox;
 class ThumbnailModel;
 
@@ -17,12 +22,15 @@ class ThumbnailModel;
 // insertion options. The first page browses the libraries of the program's
 // img folder; the custom page browses any folder the user picks (textures
 // extracted from the game client, for example) and uses its library text only
-// as the texture package.
+// as the texture package. The client page browses the user's game client: a
+// package at a time, chosen from its packages (those that pages use listed
+// first), thumbnails decoded as they come into view, and the find field
+// filters them by name; it inserts names as pages write them.
 class GalleryPage : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Kind { Library, Custom };
+    enum class Kind { Library, Custom, Client };
 
     explicit GalleryPage(Kind kind, QWidget *parent = nullptr);
 
@@ -33,6 +41,8 @@ public:
     QString shownFolder() const;
     // Custom page only: shows the pictures of folder.
     void setCustomFolder(const QString &folder);
+    // Client page only: the client whose packages are shown (null: none).
+    void setClient(std::shared_ptr<const ClientFiles> client);
 
     int selectedIndex() const;
     void setSelectedIndex(int row);
@@ -51,6 +61,7 @@ public:
 
     QListView *view() const { return m_view; }
     ThumbnailModel *model() const { return m_model; }
+    ClientTextureModel *clientModel() const { return m_clientModel; }
 
 Q_SIGNALS:
     void insertRequested();
@@ -62,12 +73,18 @@ private:
     void chooseFolder();
     void findChosen(const QString &text);
     QString pictureFolderForTick() const;
+    // The client page's row of its texture model for a row of the view.
+    int clientRow(int viewRow) const;
+    void clientTick(int row);
 
     Kind m_kind;
     QString m_lastImage;
     QString m_customFolder;
 
     ThumbnailModel *m_model = nullptr;
+    ClientTextureModel *m_clientModel = nullptr;
+    QSortFilterProxyModel *m_clientFilter = nullptr;
+    QLabel *m_clientNote = nullptr;
     QListView *m_view = nullptr;
     QComboBox *m_library = nullptr;
     QComboBox *m_find = nullptr;

@@ -60,6 +60,7 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(QStringLiteral("General Lineage II Images"));
     m_tabs->addTab(QStringLiteral("Galleries and custom"));
+    m_tabs->addTab(QStringLiteral("Your client"));
     m_tabs->addTab(QStringLiteral("Options"));
     m_tabs->setDrawBase(false);
 
@@ -67,8 +68,11 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
     m_pages->setObjectName(QStringLiteral("pages"));
     m_libraryPage = new GalleryPage(GalleryPage::Kind::Library);
     m_customPage = new GalleryPage(GalleryPage::Kind::Custom);
+    m_clientPage = new GalleryPage(GalleryPage::Kind::Client);
+    m_clientPage->setClient(nullptr);
     m_pages->addWidget(m_libraryPage);
     m_pages->addWidget(m_customPage);
+    m_pages->addWidget(m_clientPage);
     m_pages->addWidget(optionsPage());
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
@@ -123,7 +127,7 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
     connect(m_insertToDocument, &QAction::triggered, this, insertFromMenu);
     connect(m_simpleInsert, &QAction::triggered, this, insertFromMenu);
 
-    for (GalleryPage *page : {m_libraryPage, m_customPage}) {
+    for (GalleryPage *page : {m_libraryPage, m_customPage, m_clientPage}) {
         connect(page, &GalleryPage::insertRequested, this, [this, page] { insertFrom(page); });
         connect(page, &GalleryPage::contextMenuRequested, this,
                 [this, page](const QPoint &pos) { showThumbnailMenu(page, pos); });
@@ -171,9 +175,16 @@ QString ImageGallery::lastImage() const
     return m_libraryPage->lastImage();
 }
 
+void ImageGallery::setClient(std::shared_ptr<const ClientFiles> client)
+{
+    m_clientPage->setClient(std::move(client));
+}
+
 GalleryPage *ImageGallery::insertionPage() const
 {
-    return m_pages->currentWidget() == m_customPage ? m_customPage : m_libraryPage;
+    if (m_pages->currentWidget() == m_customPage || m_pages->currentWidget() == m_clientPage)
+        return static_cast<GalleryPage *>(m_pages->currentWidget());
+    return m_libraryPage;
 }
 
 void ImageGallery::updateCommandStates()
@@ -188,6 +199,7 @@ void ImageGallery::updateCommandStates()
     }
     m_libraryPage->tick();
     m_customPage->tick();
+    m_clientPage->tick();
 }
 
 void ImageGallery::simpleInsert()

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class ClientFiles;
 class EditorHost;
 class GalleryPage;
 class QAction;
@@ -12,9 +15,9 @@ class QTabBar;
 class QTimer;
 
 // The image gallery "Insert image...": browses the texture pictures of the
-// img folder (or a folder of the user's own) and inserts image tags with the
-// texture name and size into the document. Not modal; stays open after an
-// insertion.
+// img folder, a folder of the user's own, or the user's game client, and
+// inserts image tags with the texture name and size into the document. Not
+// modal; stays open after an insertion.
 class ImageGallery : public QWidget
 {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
 
     GalleryPage *libraryPage() const { return m_libraryPage; }
     GalleryPage *customPage() const { return m_customPage; }
+    GalleryPage *clientPage() const { return m_clientPage; }
+    // The user's game client, shown on the page "Your client".
+    void setClient(std::shared_ptr<const ClientFiles> client);
     // The full path of the picture last loaded into the first page's preview.
     QString lastImage() const;
 
@@ -37,8 +43,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The page that "Insert" acts on: the custom page when it is shown,
-    // otherwise the first page.
+    // The page that "Insert" acts on: the custom or client page when it is
+    // shown, otherwise the first page.
     GalleryPage *insertionPage() const;
     void insertFrom(GalleryPage *page);
     void centreOnScreen();
@@ -49,6 +55,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     GalleryPage *m_libraryPage = nullptr;
     GalleryPage *m_customPage = nullptr;
+    GalleryPage *m_clientPage = nullptr;
     GalleryPage *m_menuPage = nullptr;
     QTimer *m_timer = nullptr;
     QPushButton *m_insert = nullptr;

@@ -80,25 +80,18 @@ void ThumbnailModel::setHint(int row, const QString &hint)
     Q_EMIT dataChanged(i, i, {Qt::ToolTipRole});
 }
 
-QPixmap ThumbnailModel::thumbnail(int row) const
+QImage ThumbnailModel::tileFor(const QImage &picture)
 {
-    auto it = m_thumbnails.constFind(row);
-    if (it != m_thumbnails.constEnd())
-        return *it;
-
     const int cell = kCellSize - 10;
-    QPixmap tile(cell, cell);
+    QImage tile(cell, cell, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
     // A dark tile like the client's windows, so that light and dark textures both show.
     painter.setPen(QColor(0x4A, 0x45, 0x3A));
     painter.setBrush(QColor(0x1C, 0x1B, 0x17));
     painter.drawRect(0, 0, cell - 1, cell - 1);
-
-    QImageReader reader(filePath(row));
-    QImage image = reader.read();
-    if (!image.isNull()) {
-        m_sizes.insert(row, image.size());
+    if (!picture.isNull()) {
+        QImage image = picture;
         const int room = cell - 8;
         QSize shown = image.size();
         if (shown.width() > room || shown.height() > room) {
@@ -117,6 +110,19 @@ QPixmap ThumbnailModel::thumbnail(int row) const
         painter.drawText(QRect(0, 0, cell, cell), Qt::AlignCenter, QStringLiteral("?"));
     }
     painter.end();
+    return tile;
+}
+
+QPixmap ThumbnailModel::thumbnail(int row) const
+{
+    auto it = m_thumbnails.constFind(row);
+    if (it != m_thumbnails.constEnd())
+        return *it;
+    QImageReader reader(filePath(row));
+    const QImage image = reader.read();
+    if (!image.isNull())
+        m_sizes.insert(row, image.size());
+    const QPixmap tile = QPixmap::fromImage(tileFor(image));
     m_thumbnails.insert(row, tile);
     return tile;
 }

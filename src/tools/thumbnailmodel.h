@@ -26,6 +26,11 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
+    // The tile a picture is shown on: the picture on a dark square of
+    // kCellSize - 10, scaled down to fit or small ones enlarged by a whole
+    // factor; a question mark for a null picture. Safe on any thread.
+    static QImage tileFor(const QImage &picture);
+
     QString fileName(int row) const;
     QString filePath(int row) const;
     // Width and height of the picture in pixels; invalid when it cannot be read.

@@ -41,16 +41,29 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The editor refuses a client folder that holds no client before it
+    // opens a window.
+    void editorWithoutAClient()
+    {
+        QTemporaryDir dir;
+        Result r = run({"--client", dir.path()});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("is no game client folder"), r.err.constData());
+        r = run({"page.htm", "--client"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("--client needs a folder"), r.err.constData());
+    }
+
     // --help and --version answer without a display, whatever else is asked.
     void helpAndVersion_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("help") << QStringList{"--help"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+        QTest::newRow("help") << QStringList{"--help"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
         QTest::newRow("-h with a file")
-            << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+            << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
         QTest::newRow("help of a command")
-            << QStringList{"--check", "--help"} << QByteArray("Usage: dravik-devtools [FILE]\n");
+            << QStringList{"--check", "--help"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
         QTest::newRow("version") << QStringList{"--version"}
                                  << QByteArray("dravik-devtools " DRAVIK_VERSION "\n");
     }
@@ -76,7 +89,8 @@ private Q_SLOTS:
                   "--multisell [FILE|-]", "--check [OPTIONS] [--] PATH...", "--quit-after-first-preview",
                   "--version", "--textures DIR", "--format text|json|sarif", "--select RULE", "--ignore RULE",
                   "--min-severity", "--max-warnings N", "--max-per-file N", "--color auto|always|never",
-                  ".dravikcheck", "dravik-check: ignore", "self-closed-link"})
+                  ".dravikcheck", "dravik-check: ignore", "self-closed-link", "--client DIR",
+                  "-o OUT.png [--view chat|board|editor] [--client DIR]\n                       [--textures DIR]"})
                 QVERIFY2(out.contains(mode), mode);
         }
     }

@@ -5,6 +5,7 @@
 #include "app/dialogs/editorextrastate.h"
 #include "app/documentstatusbar.h"
 #include "app/mainwindow.h"
+#include "app/dialogs/previewsettingsdialog.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
 #include "preview/previewoptions.h"
@@ -17,6 +18,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
@@ -41,6 +43,49 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The user's home folder, for the search for the game client: an empty one
+// of the test's own, or one it fills; $WINEPREFIX unset or set as told.
+class FakeHome
+{
+public:
+    explicit FakeHome(const QString &winePrefix = QString())
+        : m_home(qgetenv("HOME")), m_prefix(qgetenv("WINEPREFIX")), m_hadPrefix(qEnvironmentVariableIsSet("WINEPREFIX"))
+    {
+        qputenv("HOME", m_dir.path().toUtf8());
+        if (winePrefix.isEmpty())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", winePrefix.toUtf8());
+    }
+    ~FakeHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadPrefix)
+            qputenv("WINEPREFIX", m_prefix);
+        else
+            qunsetenv("WINEPREFIX");
+    }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home, m_prefix;
+    bool m_hadPrefix;
+};
+
+// A client's folder: system (with file in it) and systextures, in the
+// letter case given.
+void makeClient(const QString &folder, const char *system = "system", const char *file = "l2.exe",
+                const char *textures = "systextures")
+{
+    QVERIFY(QDir().mkpath(folder + u'/' + QLatin1StringView(system)));
+    QVERIFY(QDir().mkpath(folder + u'/' + QLatin1StringView(textures)));
+    if (file) {
+        QFile f(folder + u'/' + QLatin1StringView(system) + u'/' + QLatin1StringView(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+}
 
 QByteArray readBytes(const QString &path)
 {
@@ -519,6 +564,7 @@ private Q_SLOTS:
 
     void previewSettingsAreStoredAndUsed()
     {
+        const FakeHome home; // where no client is found
         QTemporaryDir work;
         const QString textures = work.filePath(QStringLiteral("textures"));
         QVERIFY(QDir().mkpath(textures));
@@ -539,6 +585,10 @@ private Q_SLOTS:
             auto *delay = d->findChild<QDoubleSpinBox *>(QStringLiteral("previewDelay"));
             QVERIFY(folder && strings && delay);
             QCOMPARE(delay->value(), 3.0); // the default
+            auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
+            QTRY_VERIFY(!dialog->isSearching());
+            QCOMPARE(dialog->foundClientFolders(), QStringList());
+            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))->text().contains(u"No game client"));
             QCOMPARE(delay->minimum(), 0.3);
             QCOMPARE(delay->maximum(), 5.0);
             // a folder that does not exist is refused with a message, the dialog stays
@@ -563,6 +613,7 @@ private Q_SLOTS:
         QCOMPARE(PreviewOptions::systemStringsOf(QStringLiteral("&$5;")).value(5), QStringLiteral("Gludio"));
         const SettingsStore::PreviewSettings stored = SettingsStore::readPreviewSettings();
         QCOMPARE(stored.clientTexturesFolder, textures);
+        QCOMPARE(stored.clientFolder, QString());
         QCOMPARE(stored.systemStringTable, table);
         QCOMPARE(stored.refreshDelayMs, 800);
 
@@ -577,6 +628,89 @@ private Q_SLOTS:
         SettingsStore::writePreviewSettings({});
         PreviewOptions::setClientTexturesFolder(QString());
         PreviewOptions::setSystemStringTable(QString());
+    }
+
+    // With no client folder set, the dialog looks for the client in the
+    // usual Wine prefixes, a few folders deep, following no links, and
+    // offers what it finds; the user may take it or name another.
+    void clientFolderIsFoundInWinePrefixes()
+    {
+        QTemporaryDir prefix;
+        const FakeHome home(prefix.path());
+        const auto real = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+        makeClient(prefix.filePath("drive_c/L2"), "SYSTEM", "L2.EXE", "SysTextures");
+        makeClient(home.path(".wine/drive_c/Program Files/NCSoft/Lineage II"), "system", "l2.ini");
+        makeClient(home.path(".wine/drive_c/Program Files/Decoy"), "system", nullptr); // no l2.exe, no l2.ini
+        makeClient(home.path(".wine/drive_c/windows/L2"));                          // not looked into
+        makeClient(home.path(".wine/drive_c/a/b/c/d/e/f/g/Deep"));                   // too deep
+        makeClient(home.path("elsewhere/L2"));
+        QVERIFY(QDir().mkpath(home.path(".wine/drive_c/users/me")));
+        QVERIFY(QFile::link(home.path(""), home.path(".wine/drive_c/users/me/Desktop"))); // a loop
+        QVERIFY(QFile::link(home.path("elsewhere"), home.path(".wine/drive_c/Linked")));
+        makeClient(home.path(".local/share/wineprefixes/l2/drive_c/Games/Lineage II"));
+        makeClient(home.path("Games/lineage-2/drive_c/Program Files (x86)/4game/Lineage II"));
+        makeClient(home.path(".PlayOnLinux/wineprefix/L2/drive_c/L2"));
+        makeClient(home.path(".local/share/bottles/bottles/Gaming/drive_c/Lineage II"));
+        makeClient(home.path(".local/share/Steam/steamapps/compatdata/123/pfx/drive_c/L2"));
+        QVERIFY(QDir().mkpath(home.path(".steam")));
+        QVERIFY(QFile::link(home.path(".local/share/Steam"), home.path(".steam/steam"))); // the same, once
+        const QStringList expected = {
+            real(prefix.filePath("drive_c/L2")),
+            real(home.path(".wine/drive_c/Program Files/NCSoft/Lineage II")),
+            real(home.path(".local/share/wineprefixes/l2/drive_c/Games/Lineage II")),
+            real(home.path("Games/lineage-2/drive_c/Program Files (x86)/4game/Lineage II")),
+            real(home.path(".PlayOnLinux/wineprefix/L2/drive_c/L2")),
+            real(home.path(".local/share/bottles/bottles/Gaming/drive_c/Lineage II")),
+            real(home.path(".local/share/Steam/steamapps/compatdata/123/pfx/drive_c/L2"))};
+
+        auto clickOk = [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); };
+        AppTest::answerNext<QDialog>([&](QDialog *d) {
+            auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
+            QVERIFY(dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 20000);
+            QCOMPARE(dialog->foundClientFolders(), expected);
+            auto *field = d->findChild<QComboBox *>(QStringLiteral("clientFolder"));
+            QCOMPARE(field->count(), expected.size());
+            QCOMPARE(field->currentText(), expected.first()); // offered
+            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))->text().contains(u"Found 7"));
+            field->setCurrentIndex(1); // the user picks another
+            clickOk(d);
+        });
+        form->action("previewSettings")->trigger();
+        QCOMPARE(SettingsStore::readPreviewSettings().clientFolder, expected[1]);
+        QVERIFY(PreviewOptions::client());
+
+        // Set, it is shown and not looked for; the client's system folder
+        // stands for the client; a folder that holds none is refused.
+        QString warning;
+        AppTest::answerNext<QDialog>([&](QDialog *d) {
+            auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
+            auto *field = d->findChild<QComboBox *>(QStringLiteral("clientFolder"));
+            QCOMPARE(field->currentText(), expected[1]);
+            QVERIFY(!dialog->isSearching() && field->count() == 0);
+            field->setEditText(home.path("elsewhere"));
+            AppTest::answerNext<QMessageBox>([&](QMessageBox *m) {
+                warning = m->text();
+                m->button(QMessageBox::Ok)->click();
+            });
+            clickOk(d);
+            QVERIFY(d->isVisible());
+            field->setEditText(expected[3] + QStringLiteral("/system"));
+            clickOk(d);
+        });
+        form->action("previewSettings")->trigger();
+        QVERIFY2(warning.contains(u"holds no game client"), qPrintable(warning));
+        QCOMPARE(SettingsStore::readPreviewSettings().clientFolder, expected[3]);
+
+        // None at all.
+        AppTest::answerNext<QDialog>([&](QDialog *d) {
+            d->findChild<QComboBox *>(QStringLiteral("clientFolder"))->setEditText(QString());
+            clickOk(d);
+        });
+        form->action("previewSettings")->trigger();
+        QCOMPARE(SettingsStore::readPreviewSettings().clientFolder, QString());
+        QVERIFY(!PreviewOptions::client());
+        SettingsStore::writePreviewSettings({});
     }
 
     void furtherInstances()

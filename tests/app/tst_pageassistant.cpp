@@ -6,6 +6,7 @@
 #include "app/pageassistant.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
+#include "testclientfolder.h"
 #include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
 #include "preview/webtestsupport.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
         writePage(page, "<html><body>\r\n"
                         "<font color=\"#FF0000\">Hi</font> <b>x</b>\r\n"
                         "<!-- dravik-check: ignore unknown-tag -->\r\n"
-                        "<i>y</i> <img src=\"L2UI.Nope\" width=1 height=1>\r\n"
+                        "<i>y</i> <img src=\"l2iu.Nope\" width=1 height=1>\r\n"
                         "</body></html>\r\n");
         open({page});
         waitForTitle("page.htm");
@@ -216,10 +217,12 @@ private Q_SLOTS:
         writePage(textures.filePath("l2ui/SquareGray.png"), "");
         open({});
         editor->selectAll();
-        editor->replaceSelection("<html><body><img src=\"L2UI.Nope\" width=1 height=1></body></html>");
+        editor->replaceSelection("<html><body><img src=\"L2UI.Nope\" width=1 height=1>"
+                                 "<img src=\"l2iu.x\" width=1 height=1></body></html>");
         auto *panel = assistant->findingsPanel();
+        // Without a client or its textures, nothing is said of L2UI.Nope.
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
-        QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("note"));
+        QVERIFY(panel->topLevelItem(0)->text(2).contains(u"\"l2iu\" is not a package the client is known to have"));
 
         AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
             dialog->setDirectory(textures.path());
@@ -228,7 +231,8 @@ private Q_SLOTS:
         form->findChild<QToolButton *>("clientTexturesButton")->click();
         QCOMPARE(assistant->clientTexturesFolder(), textures.path());
         editor->append(" ");
-        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItem(0)->text(1), QStringLiteral("warning"), 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
+        QVERIFY(panel->topLevelItem(0)->text(2).contains(u"The client textures folder has no texture \"L2UI.Nope\""));
 
         // One folder for the checks and the preview, kept for the next start.
         QCOMPARE(PreviewOptions::clientTexturesFolder(), textures.path());
@@ -240,6 +244,43 @@ private Q_SLOTS:
         settings.clientTexturesFolder.clear();
         QVERIFY(SettingsStore::writePreviewSettings(settings));
         PreviewOptions::setClientTexturesFolder(QString());
+    }
+
+    // A client named on the command line: its names are offered, a package
+    // at a time, and a name it lacks is a warning.
+    void clientTextures()
+    {
+        QTemporaryDir client;
+        QVERIFY(TestClientFolder::write(
+            client.path(), {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", TestClientFolder::picture(8, 8, 1)},
+                            {"L2UI_CT1", "Button", "Button_DF_Small", TestClientFolder::picture(8, 8, 2)},
+                            {"Interface", "", "Panel", TestClientFolder::picture(8, 8, 3)}}));
+        form = std::make_unique<MainWindow>(QStringList(), client.path());
+        form->action("showPreviewAtStartup")->setChecked(false);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        editor = form->findChild<CodeEditor *>();
+        assistant = form->findChild<PageAssistant *>();
+        editor->setFocus();
+        editor->selectAll();
+        editor->replaceSelection("<html><body>\r\n\r\n</body></html>");
+        editor->setCursorPosition(1, 0);
+
+        QTest::keyClicks(editor, "<img src=\"");
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "l2ui_ct");
+        QTest::keyClick(editor, Qt::Key_Tab); // the package, and at once its textures
+        QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<img src=\"L2UI_CT1."));
+        QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "win");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<img src=\"L2UI_CT1.Windows_DF_TooltipBG"));
+
+        QTest::keyClicks(editor, "\" width=8 height=8><img src=\"Interface.Nope\" width=8 height=8>");
+        auto *panel = assistant->findingsPanel();
+        form->refreshPreview();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
+        QVERIFY(panel->topLevelItem(0)->text(2).contains(u"The client has no texture \"Interface.Nope\""));
     }
 
     void completion()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testclientfolder.h"
+
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,12 +49,14 @@ QStringList places(const QByteArray &out)
     return found;
 }
 
-// A page with three warnings of two rules and a note, a line each rule.
+// A page with four warnings of three rules, a line each rule.
 const QByteArray kMixedPage = "<html><body>\n"
                               "<font color=#FF0000>x</font>\n"
                               "<b>x</b>\n"
-                              "<img src=\"L2UI.Nope\" width=1 height=1>\n"
+                              "<img src=\"l2iu.Nope\" width=1 height=1>\n"
                               "</body></html>\n";
+// A page with a note alone: <html> left open.
+const QByteArray kNotePage = "<html><body>x</body>\n";
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -102,10 +106,8 @@ private Q_SLOTS:
         QVERIFY(r.out.isEmpty());
 
         r = run({dir.filePath("warn.htm")});
-        QCOMPARE(r.code, 0); // a note only: the shipped pictures do not have it
-        QVERIFY(
-            r.out.endsWith("note: No picture of \"L2UI.Nope\" here; name the client textures folder to check "
-                           "it [missing-texture]\n"));
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.isEmpty()); // no client named: nothing to say of a known package's texture
 
         // Named client textures make it a warning, still no error.
         write(dir.filePath("textures/l2ui/SquareGray.png"), "");
@@ -120,6 +122,44 @@ private Q_SLOTS:
         QVERIFY(r.out.contains("[page-length]"));
     }
 
+    // With a client named, a name it lacks is a warning and one it has
+    // (also in a group, also in a package the table does not list) is not;
+    // without one, only a package the client is not known to have.
+    void texturesAgainstTheClient()
+    {
+        QTemporaryDir dir;
+        const QString client = dir.filePath("Lineage II");
+        QVERIFY(TestClientFolder::write(client, {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG",
+                                                  TestClientFolder::picture(4, 4, 1)},
+                                                 {"L2UI_CT1", "", "Button_DF", TestClientFolder::picture(4, 4, 2)},
+                                                 {"Interface", "", "Frame", TestClientFolder::picture(2, 2, 3)}}));
+        write(dir.filePath("page.htm"),
+              "<html><body>\n"
+              "<img src=\"l2ui_ct1.Windows_DF_TooltipBG\" width=4 height=4>\n"
+              "<button back=\"L2UI_CT1.Button_DF\" fore=\"l2ui_ct1.button_df\" action=\"bypass x\" width=4 height=4>\n"
+              "<img src=\"Interface.Frame\" width=2 height=2>\n"
+              "<img src=\"L2UI_CT1.Nope\" width=1 height=1><img src=\"icon.skill1\" width=1 height=1>\n"
+              "</body></html>\n");
+
+        Result r = run({"page.htm"}, dir.path());
+        QCOMPARE(places(r.out), QStringList{"4:11 warning missing-texture"});
+        QVERIFY2(r.out.contains("\"Interface\" is not a package the client is known to have"), r.out.constData());
+
+        for (const QString &named : {client, client + "/system"}) {
+            r = run({"--client", named, "page.htm"}, dir.path());
+            QCOMPARE(r.code, 0);
+            QCOMPARE(places(r.out), (QStringList{"5:11 warning missing-texture", "5:53 warning missing-texture"}));
+            QVERIFY2(r.out.contains("The client has no texture \"L2UI_CT1.Nope\""), r.out.constData());
+            QVERIFY2(r.out.contains("The client has no texture package \"icon\""), r.out.constData());
+            QVERIFY2(r.err.contains("1 pages checked: 0 errors, 2 warnings"), r.err.constData());
+        }
+
+        // A folder that is no client cannot be checked against.
+        r = run({"--client", dir.path(), "page.htm"}, dir.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("is no game client folder"), r.err.constData());
+    }
+
     void cannotRun_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -130,6 +170,7 @@ private Q_SLOTS:
             << QStringList{".", "/nonexistent/page.htm"} << QByteArray("cannot read /nonexistent/page.htm");
         QTest::newRow("textures without folder")
             << QStringList{"--textures"} << QByteArray("--textures needs");
+        QTest::newRow("client without folder") << QStringList{"--client"} << QByteArray("--client needs");
         QTest::newRow("textures folder missing") << QStringList{"--textures", "/nonexistent", "."}
                                                  << QByteArray("cannot read the textures folder");
     }
@@ -153,7 +194,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("code");
         const QString colour = "2:13 warning colour", b = "3:1 warning unknown-tag",
-                      endB = "3:5 warning unknown-tag", texture = "4:11 note missing-texture";
+                      endB = "3:5 warning unknown-tag", texture = "4:11 warning missing-texture";
         QTest::newRow("everything") << QByteArray() << QByteArray() << QStringList()
                                     << QStringList{colour, b, endB, texture} << 0;
         QTest::newRow("select") << QByteArray() << QByteArray()
@@ -166,7 +207,7 @@ private Q_SLOTS:
                                 << QStringList{colour, texture} << 0;
         QTest::newRow("min severity warning")
             << QByteArray() << QByteArray() << QStringList{"--min-severity", "warning"}
-            << QStringList{colour, b, endB} << 0;
+            << QStringList{colour, b, endB, texture} << 0;
         QTest::newRow("min severity error")
             << QByteArray() << QByteArray() << QStringList{"--min-severity", "error"} << QStringList() << 0;
         QTest::newRow("config makes an error")
@@ -261,13 +302,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         write(dir.filePath("page.htm"), kMixedPage);
         write(dir.filePath("clean.htm"), "<html><body>fine</body></html>");
-        Result r = run({"--max-warnings", "3", "page.htm"}, dir.path());
+        write(dir.filePath("note.htm"), kNotePage);
+        Result r = run({"--max-warnings", "4", "page.htm"}, dir.path());
         QCOMPARE(r.code, 0);
-        r = run({"--max-warnings=2", "page.htm", "clean.htm"}, dir.path());
+        r = run({"--max-warnings=3", "page.htm", "clean.htm"}, dir.path());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains("3 warnings, more than --max-warnings 2"), r.err.constData());
+        QVERIFY2(r.err.contains("4 warnings, more than --max-warnings 3"), r.err.constData());
         // Notes do not count as warnings.
-        r = run({"--max-warnings", "0", "--select", "missing-texture", "page.htm"}, dir.path());
+        r = run({"--max-warnings", "0", "note.htm"}, dir.path());
+        QCOMPARE(places(r.out), QStringList{"1:1 note unclosed-tag"});
         QCOMPARE(r.code, 0);
 
         // The cap leaves the rest out, says how many, and still counts them.
@@ -275,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(places(r.out.left(r.out.lastIndexOf("2 more"))),
                  (QStringList{"2:13 warning colour", "3:1 warning unknown-tag"}));
         QVERIFY(r.out.endsWith("\n2 more findings in page.htm\n"));
-        QVERIFY2(r.err.contains("2 pages checked: 0 errors, 3 warnings, 1 notes"), r.err.constData());
+        QVERIFY2(r.err.contains("2 pages checked: 0 errors, 4 warnings, 0 notes"), r.err.constData());
         r = run({"--max-per-file", "3", "page.htm"}, dir.path());
         QVERIFY(r.out.endsWith("\n1 more finding in page.htm\n"));
         r = run({"--max-per-file", "0", "page.htm"}, dir.path());
@@ -369,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2); // and it did not wait on the FIFO
         QVERIFY2(r.err.contains("cannot read missing.htm: no such file or folder"), r.err.constData());
         QVERIFY2(r.err.contains("cannot read dp/m.htm: not a regular file"), r.err.constData());
-        QVERIFY2(r.err.contains("3 pages checked, 1 could not be read: 1 errors, 5 warnings, 1 notes"),
+        QVERIFY2(r.err.contains("3 pages checked, 1 could not be read: 1 errors, 6 warnings, 0 notes"),
                  r.err.constData());
         QVERIFY(r.out.startsWith("dp/a.htm:2:13: warning: "));
         QVERIFY(r.out.contains("\ndp/z.htm:1:13: warning: "));
@@ -384,7 +427,7 @@ private Q_SLOTS:
     void colourOnlyOnATerminal()
     {
         QTemporaryDir dir;
-        write(dir.filePath("page.htm"), kMixedPage);
+        write(dir.filePath("page.htm"), kMixedPage + kNotePage);
         const QByteArray plain = run({"page.htm"}, dir.path()).out;
         QVERIFY(!plain.contains('\x1b'));
 

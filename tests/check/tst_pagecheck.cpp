@@ -6,6 +6,8 @@
 
 #include <QDirIterator>
 #include <QtTest>
+
+#include <memory>
 #include <map>
 
 namespace {
@@ -32,6 +34,17 @@ TextureCatalog shippedTextures()
     catalog.addName(QStringLiteral("L2UI_CT1.button_df"));
     return catalog;
 }
+
+// A client with two textures in two packages.
+struct FakeClient : TextureCatalog::ClientNames {
+    bool hasTexture(const QString &name) const override
+    {
+        return name.compare(u"L2UI.SquareGray", Qt::CaseInsensitive) == 0 ||
+               name.compare(u"L2UI_CT1.button_df", Qt::CaseInsensitive) == 0;
+    }
+    QStringList texturePackages() const override { return {"L2UI", "L2UI_CT1"}; }
+    QStringList textureNames(const QString &) const override { return {}; }
+};
 
 } // namespace
 
@@ -112,16 +125,15 @@ private Q_SLOTS:
             << QStringList{"1:14 warning colour", "1:43 warning colour", "2:14 warning colour",
                            "4:17 warning colour"};
 
-        // Textures (only the shipped set known)
+        // Textures, with no client named: only what is no texture name, or
+        // not a package the client is known to have.
         QTest::newRow("textures")
             << QStringLiteral(
                    "<img src=\"l2ui.squaregray\" width=1 height=1><img src=\"L2UI.Nope\">\n"
                    "<img src=\"l2iu.SquareGray\"><img src=nodot>\n"
                    "<button back=\"L2UI_CT1.Button_DF\" fore=\"L2UI_CT1.button_df_down\" "
                    "action=\"bypass x\"><img src=\"Crest.crest_%id%\"><table background=\"L2UI.x\"></table>")
-            << QStringList{"1:55 note missing-texture", "2:11 warning missing-texture",
-                           "2:37 warning missing-texture", "3:41 note missing-texture",
-                           "3:131 note missing-texture"};
+            << QStringList{"2:11 warning missing-texture", "2:37 warning missing-texture"};
 
         // Form variables
         QTest::newRow("variables") << QStringLiteral(
@@ -163,17 +175,45 @@ private Q_SLOTS:
                  qPrintable(findings[0].message));
     }
 
-    void texturesOnceTheClientFolderIsKnown()
+    void texturesOnceTheClientIsKnown_data()
     {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message"); // empty: no finding
+        QTest::newRow("the client has it") << "l2ui_ct1.BUTTON_DF" << "";
+        QTest::newRow("the client lacks it") << "L2UI.Nope" << "The client has no texture \"L2UI.Nope\"";
+        QTest::newRow("the client lacks the package")
+            << "icon.skill1" << "The client has no texture package \"icon\"";
+        QTest::newRow("no texture name") << "nodot" << "\"nodot\" is no texture name";
+        QTest::newRow("placeholder") << "Crest.crest_%id%" << "";
+    }
+    void texturesOnceTheClientIsKnown()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
         TextureCatalog textures = shippedTextures();
-        textures.setComplete(true);
+        textures.setClient(std::make_shared<FakeClient>());
         CheckOptions options;
         options.textures = &textures;
-        const QList<Finding> findings = checkPage({"<img src=\"L2UI.Nope\">"}, options).findings;
+        const QList<Finding> findings = checkPage({"<img src=\"" + value + "\">"}, options).findings;
+        if (message.isEmpty()) {
+            QCOMPARE(describe(findings), QStringList());
+            return;
+        }
         QCOMPARE(describe(findings), QStringList{"1:11 warning missing-texture"});
-        QVERIFY(findings[0].message.contains("L2UI.Nope"));
+        QVERIFY2(findings[0].message.startsWith(message), qPrintable(findings[0].message));
+    }
+
+    void texturesWithoutAClient()
+    {
+        // A package the client is not known to have is all there is to say.
+        TextureCatalog textures = shippedTextures();
+        CheckOptions options;
+        options.textures = &textures;
+        const QList<Finding> findings = checkPage({"<img src=\"Interface.x\"><img src=\"icon.none\">"}, options).findings;
+        QCOMPARE(describe(findings), QStringList{"1:11 warning missing-texture"});
+        QCOMPARE(findings[0].message, QStringLiteral("\"Interface\" is not a package the client is known to have"));
         // Without a catalog textures go unchecked.
-        QVERIFY(checkPage({"<img src=\"L2UI.Nope\">"}).findings.isEmpty());
+        QVERIFY(checkPage({"<img src=\"Interface.x\">"}).findings.isEmpty());
     }
 
     void length_data()
@@ -232,7 +272,7 @@ private Q_SLOTS:
         if (dir.isEmpty() || !QFileInfo(dir).isDir())
             QSKIP("the corpus of real pages is absent");
         TextureCatalog textures;
-        textures.addFolder(QStringLiteral(DRAVIK_ASSETS_DIR) + QStringLiteral("/img"));
+        textures.setShippedFolder(QStringLiteral(DRAVIK_ASSETS_DIR) + QStringLiteral("/img"));
         std::map<QString, int> pagesPerRule;
         int pages = 0;
         QDirIterator it(dir, {"*.htm", "*.html"}, QDir::Files, QDirIterator::Subdirectories);

@@ -5,6 +5,8 @@
 #include "dialect/pageactions.h"
 #include "dialect/pagelimits.h"
 #include "dialect/texturecatalog.h"
+#include "dialect/texturefolder.h"
+#include "dialect/texturelookup.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,28 +131,120 @@ private Q_SLOTS:
         QCOMPARE(target("link default/help.htm", QString()), QString()); // unsaved page
     }
 
-    void textureCatalog()
+    // The client's rule: the full path first, then the name in any group of
+    // the package; letter case never matters.
+    void textureNameRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("top-level name") << "P.Tex" << "top";
+        QTest::newRow("full path with a group") << "p.g.TEX" << "in g";
+        QTest::newRow("name of a grouped texture") << "P.only" << "in h";
+        QTest::newRow("wrong group, known name") << "P.x.Only" << "in h";
+        QTest::newRow("first group added wins") << "P.twice" << "in a";
+        QTest::newRow("full path beats the first group") << "P.b.twice" << "in b";
+        QTest::newRow("unknown name") << "P.none" << "";
+        QTest::newRow("unknown package") << "Q.Tex" << "";
+        QTest::newRow("no package") << "Tex" << "";
+        QTest::newRow("no name") << "P." << "";
+    }
+    void textureNameRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        Dialect::TextureIndex<QString> index;
+        index.insert(u"P", u"Tex", "top");
+        index.insert(u"P", u"G.Tex", "in g");
+        index.insert(u"P", u"H.Only", "in h");
+        index.insert(u"P", u"A.Twice", "in a");
+        index.insert(u"P", u"B.Twice", "in b");
+        const QString *value = index.find(name);
+        QCOMPARE(value ? *value : QString(), found);
+        QCOMPARE(index.pageNames(u"p"), (QStringList{"P.Only", "P.Tex", "P.Twice"}));
+    }
+
+    // Folders of pictures laid out by package: folders and dots for groups,
+    // whole names at the top, the package table's folder names.
+    void textureFolder()
     {
         QTemporaryDir dir;
         touch(dir.filePath("l2ui/SquareGray.png"));
         touch(dir.filePath("L2UI_CT1/Button/button_df_small.PNG"));
+        touch(dir.filePath("l2ui_ct1/Windows.Windows_DF_TooltipBG.png"));
         touch(dir.filePath("crests/crest_1_1.png"));
         touch(dir.filePath("br_cashtex.item_gift.png"));
         touch(dir.filePath("l2ui/readme.txt"));
+        touch(dir.filePath("Icon/skill1.tga"));
+        const TextureFolder folder(dir.path());
+        for (const char *name :
+             {"L2UI.squaregray", "l2ui_ct1.button.button_df_small", "l2ui_ct1.button_df_small",
+              "L2UI_CT1.Windows_DF_TooltipBG", "l2ui_ct1.windows.windows_df_tooltipbg", "Crest.crest_1_1",
+              "br_cashtex.item_gift", "icon.skill1"})
+            QVERIFY2(folder.contains(QString::fromLatin1(name)), name);
+        QCOMPARE(folder.pictureOf(u"l2ui_ct1.button_df_small"),
+                 QFileInfo(dir.filePath("L2UI_CT1/Button/button_df_small.PNG")).canonicalFilePath());
+        QVERIFY(!folder.contains(u"l2ui.readme"));
+        QVERIFY(!folder.contains(u"l2ui_ct1.Button"));
+        QVERIFY(folder.hasPackage(u"l2ui_ct1") && folder.hasPackage(u"crest") && !folder.hasPackage(u"l2iu"));
+        QCOMPARE(folder.packages(), (QStringList{"br_cashtex", "Crest", "icon", "L2UI", "L2UI_CT1"}));
+        QCOMPARE(folder.pageNames(u"l2ui_ct1"),
+                 (QStringList{"L2UI_CT1.button_df_small", "L2UI_CT1.Windows_DF_TooltipBG"}));
+
+        // A picture added later is found: the package is read again.
+        QVERIFY(!folder.contains(u"l2ui.SquareWhite"));
+        QTest::qWait(20); // a new modification time for the folder
+        touch(dir.filePath("l2ui/SquareWhite.png"));
+        QVERIFY(folder.contains(u"l2ui.SquareWhite"));
+
+        // Nothing outside the folder: not through a link, nor through a
+        // name that climbs out.
+        QTemporaryDir outside;
+        touch(outside.filePath("secret.png"));
+        QVERIFY(QFile::link(outside.filePath("secret.png"), dir.filePath("l2ui/secret.png")));
+        QVERIFY(QFile::link(outside.path(), dir.filePath("l2ui/linked")));
+        QTest::qWait(20);
+        QVERIFY(folder.contains(u"l2ui.SquareGray"));
+        QVERIFY(!folder.contains(u"l2ui.secret"));
+        QVERIFY(!folder.contains(u"l2ui.linked.secret"));
+        QVERIFY(!folder.contains(u"l2ui../../secret"));
+    }
+
+    // The user's client and textures folder are the authority; without them
+    // only the package table is.
+    void textureCatalog()
+    {
+        struct FakeClient : TextureCatalog::ClientNames {
+            bool hasTexture(const QString &name) const override
+            {
+                return name.compare(u"L2UI_CT1.Button_DF", Qt::CaseInsensitive) == 0;
+            }
+            QStringList texturePackages() const override { return {"L2UI_CT1", "Interface"}; }
+            QStringList textureNames(const QString &package) const override
+            {
+                return package == u"L2UI_CT1" ? QStringList{"L2UI_CT1.Button_DF"} : QStringList();
+            }
+        };
+        QTemporaryDir shipped, exported;
+        touch(shipped.filePath("l2ui/SquareGray.png"));
+        touch(exported.filePath("Icon/skill1.png"));
+
         TextureCatalog catalog;
-        catalog.addFolder(dir.path());
-        catalog.addFolder(dir.filePath("absent"));
-        QVERIFY(catalog.contains(u"L2UI.squaregray"));
-        QVERIFY(catalog.contains(u"l2ui_ct1.button.button_df_small"));
-        QVERIFY(catalog.contains(u"Crest.crest_1_1"));
-        QVERIFY(catalog.contains(u"br_cashtex.item_gift"));
-        QVERIFY(!catalog.contains(u"l2ui.readme"));
-        QVERIFY(catalog.hasPackage(u"L2UI_CT1"));
-        QVERIFY(catalog.hasPackage(u"icon")); // a client package without pictures here
-        QVERIFY(!catalog.hasPackage(u"l2iu"));
-        QVERIFY(!catalog.isComplete());
-        QCOMPARE(catalog.names(), (QStringList{"br_cashtex.item_gift", "Crest.crest_1_1", "L2UI.SquareGray",
-                                               "L2UI_CT1.Button.button_df_small"}));
+        catalog.setShippedFolder(shipped.path());
+        QVERIFY(!catalog.knowsUserTextures());
+        QVERIFY(!catalog.contains(u"L2UI.SquareGray")); // the program's pictures decide nothing
+        QVERIFY(catalog.hasPackage(u"icon") && !catalog.hasPackage(u"Interface"));
+        QCOMPARE(catalog.completionNames(u""), QStringList{"L2UI.SquareGray"});
+
+        catalog.setClient(std::make_shared<FakeClient>());
+        catalog.setTexturesFolder(exported.path());
+        QVERIFY(catalog.knowsUserTextures());
+        QVERIFY(catalog.contains(u"l2ui_ct1.button_df") && catalog.contains(u"ICON.skill1"));
+        QVERIFY(!catalog.contains(u"L2UI.SquareGray"));
+        QVERIFY(catalog.hasPackage(u"Interface") && catalog.hasPackage(u"icon") && !catalog.hasPackage(u"l2ui"));
+        // Packages first, then a package's names from every source.
+        QCOMPARE(catalog.completionNames(u"l"), (QStringList{"icon.", "Interface.", "L2UI.", "L2UI_CT1."}));
+        QCOMPARE(catalog.completionNames(u"L2UI_CT1.B"), QStringList{"L2UI_CT1.Button_DF"});
+        QCOMPARE(catalog.completionNames(u"l2ui."), QStringList{"L2UI.SquareGray"});
     }
 };
 

@@ -5,7 +5,10 @@
 #include "preview/htmlexport.h"
 #include "preview/pageexporter.h"
 #include "pdfpages.h"
+#include "preview/previewoptions.h"
 #include "preview/previewtransform.h"
+#include "client/clientfiles.h"
+#include "testclientfolder.h"
 #include "webtestsupport.h"
 
 #include <QDir>
@@ -22,6 +25,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void htmlDocumentReferences();
     void htmlExportOpensInBrowser();
+    void htmlExportWritesClientTextures();
     void pdfHasPages();
     void printHasPages();
     void errors_data();
@@ -179,6 +183,54 @@ void TestPageExport::htmlExportOpensInBrowser()
     QVERIFY(eval(QStringLiteral("document.body.innerText"))
                 .toString()
                 .contains(QString::fromUtf8("\u0421\u0442\u0440")));
+}
+
+// The client's textures go along as PNG files of their own pixels; a
+// picture of the textures folder goes first, as in the preview.
+void TestPageExport::htmlExportWritesClientTextures()
+{
+    QTemporaryDir work;
+    using TestClientFolder::picture;
+    const QImage tooltip = picture(16, 12, 1), panel = picture(20, 10, 2), button = picture(10, 10, 3);
+    QVERIFY(TestClientFolder::write(work.filePath(QStringLiteral("client")),
+                                    {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", tooltip},
+                                     {"Interface", "", "Panel", panel},
+                                     {"L2UI_CT1", "", "button_df", button}}));
+    const QImage exported = picture(10, 10, 4);
+    QDir().mkpath(work.filePath(QStringLiteral("textures/L2UI_CT1")));
+    QVERIFY(exported.save(work.filePath(QStringLiteral("textures/L2UI_CT1/Button_DF.png"))));
+    PreviewOptions::setClient(std::make_shared<const ClientFiles>(work.filePath(QStringLiteral("client"))));
+    PreviewOptions::setClientTexturesFolder(work.filePath(QStringLiteral("textures")));
+
+    const QString file = m_out.filePath(QStringLiteral("client.html"));
+    const QStringList page = {
+        "<html><body>",
+        "<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=16 height=12><img src=\"Interface.Panel\" width=20 height=10>",
+        "<img src=\"l2ui_ct1.button_df\" width=10 height=10><img src=\"icon.skill4300\" width=32 height=32>",
+        "</body></html>"};
+    const QString error =
+        exportPage([&](PageExporter &e) { e.writeHtml(buildPreviewHtml(page, ProgramFolder::path()), file); });
+    PreviewOptions::setClient(nullptr);
+    PreviewOptions::setClientTexturesFolder(QString());
+    QCOMPARE(error, QString());
+
+    const QString html = QString::fromUtf8(readAll(file));
+    const QString files = m_out.filePath(QStringLiteral("client_files/"));
+    const auto sameImage = [](const QString &path, const QImage &expected) {
+        const QImage written(path);
+        return !written.isNull() && written.convertToFormat(QImage::Format_ARGB32) ==
+                                        expected.convertToFormat(QImage::Format_ARGB32);
+    };
+    QVERIFY(html.contains(QLatin1StringView("src=\"client_files/l2ui_ct1/Windows_DF_TooltipBG.png\"")));
+    QVERIFY(sameImage(files + QStringLiteral("l2ui_ct1/Windows_DF_TooltipBG.png"), tooltip));
+    QVERIFY(html.contains(QLatin1StringView("src=\"client_files/Interface/Panel.png\"")));
+    QVERIFY(sameImage(files + QStringLiteral("Interface/Panel.png"), panel));
+    // the textures folder's picture, not the client's
+    QVERIFY(html.contains(QLatin1StringView("src=\"client_files/L2UI_CT1/Button_DF.png\"")));
+    QVERIFY(sameImage(files + QStringLiteral("L2UI_CT1/Button_DF.png"), exported));
+    // and the program's own where neither has it
+    QVERIFY(html.contains(QLatin1StringView("src=\"client_files/icon/skill4300.png\"")));
+    QVERIFY(QFileInfo(files + QStringLiteral("icon/skill4300.png")).isFile());
 }
 
 void TestPageExport::pdfHasPages()

@@ -6,6 +6,9 @@
 #include "preview/previewfiles.h"
 #include "preview/previewoptions.h"
 #include "preview/previewtransform.h"
+#include "preview/texturesources.h"
+#include "client/clientfiles.h"
+#include "testclientfolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -194,47 +197,81 @@ void TestPreviewLinks::pictureLookupStaysInsideImg()
     QVERIFY(resolvePreviewPicture(QStringLiteral("/etc/passwd"), root).isEmpty());
 }
 
+// Where a texture's picture comes from: the textures folder, the client,
+// the program's own pictures, in this order; in each by the client's rule
+// for names (groups as folders or in file names, a grouped texture by its
+// name alone), ignoring letter case, never outside the folder.
 void TestPreviewLinks::textureLookup_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("withClient"); // whether the user named a client textures folder
-    QTest::addColumn<QString>("file");    // relative to the work folder, empty: not found
+    QTest::addColumn<bool>("withFolder"); // whether the user named a textures folder
+    QTest::addColumn<bool>("withClient"); // and a client
+    QTest::addColumn<QString>("found");   // "client", a file relative to the work folder, or "": none
 
-    QTest::newRow("client folder first") << "l2ui_ct1.button_df" << true << "client/L2UI_CT1/Button_DF.png";
-    QTest::newRow("shipped without client")
-        << "l2ui_ct1.button_df" << false << "prog/img/l2ui_ct1/button_df.png";
-    QTest::newRow("client, flat layout")
-        << "L2UI_CH3.TAB_SELECTED" << true << "client/l2ui_ch3.Tab_Selected.png";
-    QTest::newRow("client, inner group as folder")
-        << "l2ui_ct1.button.button_df_small" << true << "client/L2UI_CT1/Button/Button_DF_Small.png";
-    QTest::newRow("client jpeg") << "icon.photo" << true << "client/Icon/Photo.JPG";
-    QTest::newRow("shipped sek") << "sek.cbui355" << true << "prog/img/sek/cbui355.png";
-    QTest::newRow("shipped package in name") << "BR_CashTex.item" << true << "prog/img/br_cashtex.item.png";
-    QTest::newRow("nowhere") << "l2ui.none" << true << "";
-    QTest::newRow("no package") << "cbui355" << true << "";
-    QTest::newRow("escape") << "l2ui_ct1../../secret" << true << "";
+    QTest::newRow("folder first") << "l2ui_ct1.button_df" << true << true << "textures/L2UI_CT1/Button_DF.png";
+    QTest::newRow("client before shipped") << "l2ui_ct1.button_df" << false << true << "client";
+    QTest::newRow("shipped without folder or client")
+        << "l2ui_ct1.button_df" << false << false << "prog/img/l2ui_ct1/button_df.png";
+    QTest::newRow("folder, flat layout")
+        << "L2UI_CH3.TAB_SELECTED" << true << true << "textures/l2ui_ch3.Tab_Selected.png";
+    QTest::newRow("folder, group as folder")
+        << "l2ui_ct1.button.button_df_small" << true << false << "textures/L2UI_CT1/Button/Button_DF_Small.png";
+    QTest::newRow("folder, grouped name alone")
+        << "l2ui_ct1.Button_DF_Small" << true << false << "textures/L2UI_CT1/Button/Button_DF_Small.png";
+    QTest::newRow("folder jpeg") << "icon.photo" << true << false << "textures/Icon/Photo.JPG";
+    QTest::newRow("client, grouped name alone") << "icon.etc_adena_i00" << true << true << "client";
+    QTest::newRow("client before shipped sek") << "sek.cbui355" << true << true << "client";
+    QTest::newRow("shipped sek") << "sek.cbui355" << true << false << "prog/img/sek/cbui355.png";
+    QTest::newRow("shipped, group in the file name")
+        << "L2UI_CT1.Windows_DF_Frame" << true << true << "prog/img/l2ui_ct1/Windows.Windows_DF_Frame.png";
+    QTest::newRow("shipped package in name") << "BR_CashTex.item" << true << true << "prog/img/br_cashtex.item.png";
+    QTest::newRow("nowhere") << "l2ui.none" << true << true << "";
+    QTest::newRow("no package") << "cbui355" << true << true << "";
+    QTest::newRow("escape") << "l2ui_ct1../../secret" << true << true << "";
 }
 
 void TestPreviewLinks::textureLookup()
 {
     QFETCH(QString, name);
+    QFETCH(bool, withFolder);
     QFETCH(bool, withClient);
-    QFETCH(QString, file);
+    QFETCH(QString, found);
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    for (const char *path : {"client/L2UI_CT1/Button_DF.png", "client/l2ui_ch3.Tab_Selected.png",
-                             "client/L2UI_CT1/Button/Button_DF_Small.png", "client/Icon/Photo.JPG",
+    for (const char *path : {"textures/L2UI_CT1/Button_DF.png", "textures/l2ui_ch3.Tab_Selected.png",
+                             "textures/L2UI_CT1/Button/Button_DF_Small.png", "textures/Icon/Photo.JPG",
                              "prog/img/l2ui_ct1/button_df.png", "prog/img/sek/cbui355.png",
-                             "prog/img/br_cashtex.item.png", "secret.png"}) {
+                             "prog/img/br_cashtex.item.png", "prog/img/l2ui_ct1/Windows.Windows_DF_Frame.png",
+                             "secret.png"}) {
         const QString full = root + QLatin1StringView(path);
         QDir().mkpath(QFileInfo(full).absolutePath());
         QFile f(full);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const QString expected = file.isEmpty() ? QString() : QFileInfo(root + file).canonicalFilePath();
-    QCOMPARE(resolveTexture(name, withClient ? root + QStringLiteral("client") : QString(),
-                            root + QStringLiteral("prog/")),
-             expected);
+    QVERIFY(TestClientFolder::write(root + QStringLiteral("client"),
+                                    {{"L2UI_CT1", "", "Button_DF", TestClientFolder::picture(4, 3, 1)},
+                                     {"Icon", "etc_i", "etc_adena_i00", TestClientFolder::picture(4, 3, 2)},
+                                     {"sek", "", "cbui355", TestClientFolder::picture(4, 3, 3)}}));
+    TextureSources sources;
+    sources.programFolder = root + QStringLiteral("prog/");
+    if (withFolder)
+        sources.texturesFolder = root + QStringLiteral("textures");
+    if (withClient)
+        sources.client = std::make_shared<const ClientFiles>(root + QStringLiteral("client"));
+
+    const TexturePicture picture = findTexturePicture(name, sources);
+    if (found == QLatin1String("client")) {
+        QCOMPARE(picture.source, TexturePicture::Source::Client);
+        QVERIFY(picture.file.isEmpty());
+        QVERIFY(!QImage::fromData(picture.png, "PNG").isNull());
+    } else if (found.isEmpty()) {
+        QVERIFY(!picture.found());
+    } else {
+        QCOMPARE(picture.source, found.startsWith(QLatin1String("prog/")) ? TexturePicture::Source::Shipped
+                                                                        : TexturePicture::Source::TexturesFolder);
+        QCOMPARE(picture.file, QFileInfo(root + found).canonicalFilePath());
+        QVERIFY(picture.file.startsWith(picture.pictureRoot));
+    }
 }
 
 void TestPreviewLinks::textureNames_data()

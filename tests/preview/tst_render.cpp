@@ -2,6 +2,7 @@
 // of a folder with its contact sheet (--render DIR -o OUTDIR), run as its own
 // process as the command line runs it.
 #include "preview/contactsheet.h"
+#include "testclientfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void textFollowsAnEditBox();
     void fontColourReachesCells();
     void missingTexturesAreQuiet();
+    void clientTexturesAndStrings();
     void pagesWithoutHeadGetTheLook();
     void titleInTheChatFrame();
     void noScrollBarCutsThePage_data();
@@ -358,6 +360,86 @@ void TestRender::missingTexturesAreQuiet()
         }
     QVERIFY2(qAbs(drawn.width() - 64) <= 1 && qAbs(drawn.height() - 32) <= 1,
              qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+}
+
+// A page drawn with the user's client shows its textures and system strings
+// exactly as the same pictures exported into a textures folder and the same
+// words written into the page: pixel for pixel.
+void TestRender::clientTexturesAndStrings()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    using TestClientFolder::picture;
+    const QList<TestClientFolder::Texture> textures = {
+        {"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", picture(60, 30, 1)},
+        {"L2UI_CT1", "Button", "Button_DF", picture(75, 21, 2)},
+        {"L2UI_CT1", "Button", "Button_DF_Down", picture(75, 21, 3)},
+        {"Icon", "etc_i", "etc_adena_i00", picture(32, 32, 4)},
+        {"Interface", "", "Panel", picture(20, 10, 5)}};
+    const QString client = work.filePath(QStringLiteral("Lineage II"));
+    QVERIFY(TestClientFolder::write(client, textures,
+                                    {{5, QStringLiteral("Gludio")}, {1000, QStringLiteral("Clan Hall")}}));
+    // The same pictures as files of a textures folder: some in the folder of
+    // their group, some with the group in the file name.
+    for (const TestClientFolder::Texture &t : textures) {
+        const QString file = work.filePath(QStringLiteral("textures/") + t.package + QLatin1Char('/') +
+                                           (t.group.isEmpty()                 ? QString()
+                                            : t.package == QLatin1String("Icon") ? t.group + QLatin1Char('/')
+                                                                               : t.group + QLatin1Char('.')) +
+                                           t.name + QStringLiteral(".png"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(t.image.save(file));
+    }
+    const QString page = QStringLiteral(
+        "<html><body><center>\n"
+        "<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=60 height=30><br>\n"
+        "<img src=\"icon.etc_adena_i00\" width=32 height=32><img src=\"Interface.Panel\" width=20 height=10><br>\n"
+        "Castle of %1 near the %2<br>\n"
+        "<button value=\"Go\" action=\"bypass x\" width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
+        "fore=\"L2UI_CT1.Button_DF\">\n"
+        "</center></body></html>\n");
+    const auto writePage = [&](const QString &name, const QString &text) {
+        QFile file(work.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toLatin1());
+    };
+    writePage(QStringLiteral("strings.htm"), page.arg(QStringLiteral("&$5;"), QStringLiteral("&$1000;")));
+    writePage(QStringLiteral("words.htm"), page.arg(QStringLiteral("Gludio"), QStringLiteral("Clan Hall")));
+
+    const auto renderWith = [&](const QString &input, const QStringList &options) {
+        const QString out = work.filePath(QFileInfo(input).baseName() + options.value(0) + QStringLiteral(".png"));
+        QString error;
+        const int code = render(QStringList{QStringLiteral("--render"), work.filePath(input), QStringLiteral("-o"), out} +
+                                    options,
+                                &error);
+        if (code != 0)
+            qWarning("render failed: %s", qPrintable(error));
+        return code == 0 ? QImage(out).convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const QImage fromClient = renderWith(QStringLiteral("strings.htm"), {QStringLiteral("--client"), client});
+    const QImage fromFolder =
+        renderWith(QStringLiteral("words.htm"), {QStringLiteral("--textures"), work.filePath(QStringLiteral("textures"))});
+    const QImage without = renderWith(QStringLiteral("strings.htm"), {});
+    QVERIFY(!fromClient.isNull() && !fromFolder.isNull() && !without.isNull());
+    QVERIFY(fromClient == fromFolder);
+    // (and they show what neither the program's pictures nor its chips do)
+    QVERIFY(fromClient != without);
+    // The first texture lies where the page puts it, as the client stores it.
+    const QImage tooltip = picture(60, 30, 1);
+    bool found = false;
+    for (int y = kChatPage.top(); y < kChatPage.top() + 40 && !found; ++y)
+        for (int x = kChatPage.left(); x < kChatPage.right() - 60 && !found; ++x)
+            found = fromClient.pixel(x, y) == tooltip.pixel(30, 15) &&
+                    fromClient.pixel(x + 25, y + 10) == tooltip.pixel(55, 25);
+    QVERIFY(found);
+
+    // A folder that holds no client is refused.
+    QString error;
+    QCOMPARE(render({QStringLiteral("--render"), work.filePath(QStringLiteral("words.htm")), QStringLiteral("-o"),
+                     work.filePath(QStringLiteral("x.png")), QStringLiteral("--client"), work.path()},
+                    &error),
+             1);
+    QVERIFY2(error.contains(QLatin1StringView("is no game client folder")), qPrintable(error));
 }
 
 void TestRender::pagesWithoutHeadGetTheLook()

@@ -1,6 +1,9 @@
 #include "fakeeditorhost.h"
 
+#include "client/clientfiles.h"
 #include "common/programfolder.h"
+#include "testclientfolder.h"
+#include "tools/clienttexturemodel.h"
 #include "tools/colourbutton.h"
 #include "tools/gallerypage.h"
 #include "tools/imagegallery.h"
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void galleryFindListSelectsThumbnail();
     void galleryCustomFolderPage();
     void galleryShippedTextures();
+    void galleryClientPage();
     void galleryContextMenuInserts();
     void galleryTranslucentWhileInactive();
 
@@ -346,6 +350,76 @@ void TestAuthoringUi::galleryShippedTextures()
     page->setLibraryText(QStringLiteral("(root)"));
     QVERIFY(page->model()->rowCount() >= 1);
     ProgramFolder::setPath(m_dir.path() + QLatin1Char('/'));
+}
+
+// The page of the user's client: its packages, those that pages use first;
+// thumbnails that arrive from a worker; the find field filters; names are
+// inserted as pages write them, with the texture's size.
+void TestAuthoringUi::galleryClientPage()
+{
+    QTemporaryDir client;
+    using TestClientFolder::picture;
+    const QImage tooltip = picture(16, 12, 2);
+    QVERIFY(TestClientFolder::write(client.path(), {{"L2UI_CT1", "Button", "Button_DF", picture(40, 20, 1)},
+                                                    {"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", tooltip},
+                                                    {"L2UI_CT1", "", "Frame_DF", picture(8, 8, 3)},
+                                                    {"Interface", "", "Panel", picture(10, 10, 4)}}));
+    FakeEditorHost host;
+    ImageGallery form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *tabs = form.findChild<QTabBar *>(QStringLiteral("tabs"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Your client"));
+    tabs->setCurrentIndex(2);
+    GalleryPage *page = form.clientPage();
+    // Without a client the page says where to name one.
+    QVERIFY(page->findChild<QLabel *>(QStringLiteral("clientNote"))->isVisible());
+    QListView *view = viewOf(&form, "clientThumbnails");
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->model()->rowCount(), 0);
+
+    form.setClient(std::make_shared<const ClientFiles>(client.path()));
+    QVERIFY(!page->findChild<QLabel *>(QStringLiteral("clientNote"))->isVisible());
+    auto *packages = form.findChild<QComboBox *>(QStringLiteral("clientLibraryList"));
+    QStringList listed;
+    for (int i = 0; i < packages->count(); ++i)
+        listed << packages->itemText(i);
+    QCOMPARE(listed, (QStringList{"Packages that pages use", "L2UI_CT1", "Other packages", "Interface"}));
+    QCOMPARE(packages->currentText(), QStringLiteral("L2UI_CT1"));
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("L2UI_CT1.Button_DF"));
+
+    // The thumbnails come from the worker: the texture on the dark tile.
+    ClientTextureModel *model = page->clientModel();
+    const QModelIndex second = model->index(2);
+    QCOMPARE(model->pageName(2), QStringLiteral("L2UI_CT1.Windows_DF_TooltipBG"));
+    const QImage expected = ThumbnailModel::tileFor(tooltip).convertToFormat(QImage::Format_ARGB32);
+    QTRY_COMPARE(second.data(Qt::DecorationRole).value<QPixmap>().toImage().convertToFormat(QImage::Format_ARGB32),
+                 expected);
+
+    // Typing filters by name; the thumbnail left is inserted by its name.
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("clientFind"));
+    find->setEditText(QStringLiteral("tooltip"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    clickThumbnail(view, 0);
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("insertButton"));
+    QTRY_VERIFY(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QCOMPARE(host.inserted.last(),
+             QStringLiteral("<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=16 height=12>\r"));
+    QCOMPARE(form.findChild<QSpinBox *>(QStringLiteral("clientWidth"))->value(), 16);
+
+    // Another package: its textures, the selection gone.
+    find->setEditText(QString());
+    packages->setCurrentIndex(packages->findText(QStringLiteral("Interface")));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(page->selectedIndex(), -1);
+    QTRY_VERIFY(!insert->isEnabled());
+    Q_EMIT view->doubleClicked(view->model()->index(0, 0)); // nothing selected: nothing inserted
+    QCOMPARE(host.inserted.size(), 1);
+    clickThumbnail(view, 0);
+    Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+    QCOMPARE(host.inserted.last(), QStringLiteral("<img src=\"Interface.Panel\" width=10 height=10>\r"));
 }
 
 void TestAuthoringUi::galleryContextMenuInserts()
