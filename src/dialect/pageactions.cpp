@@ -71,6 +71,24 @@ ActionTarget linkTarget(const QString &path, const QString &currentFile, const P
     }
 }
 
+// The datapack's html folder: folder or the nearest folder above it named
+// html, or the html folder beside one of them; empty when there is none.
+QString htmlFolder(const QString &folder, const PageFiles &files)
+{
+    QString dir = folder;
+    while (true) {
+        const qsizetype slash = dir.lastIndexOf(u'/');
+        if (dir.mid(slash + 1).compare("html"_L1, Qt::CaseInsensitive) == 0)
+            return dir;
+        const QString inside = files.findFolder(dir, u"html");
+        if (!inside.isEmpty())
+            return inside;
+        if (slash <= 0)
+            return {};
+        dir = dir.left(slash);
+    }
+}
+
 ActionTarget chatTarget(const QString &command, const QString &currentFile, const PageFiles &files)
 {
     static const QRegularExpression chat(u"^npc_%objectId%_Chat\\s+(\\d+)\\s*$"_s,
@@ -91,17 +109,35 @@ ActionTarget chatTarget(const QString &command, const QString &currentFile, cons
     const QString base = page == 0 ? id.captured(1) : id.captured(1) + u'-' + QString::number(page);
     const QString ownSuffix = current.suffix().isEmpty() ? u"htm"_s : current.suffix();
     const QString folder = QDir::cleanPath(current.absolutePath());
-    bool npcPageHere = false;
-    for (const QString &suffix : {ownSuffix, u"htm"_s, u"html"_s}) {
-        const QString found = files.findFile(folder, QString(base + u'.' + suffix));
-        if (!found.isEmpty()) {
-            target.state = ActionTarget::State::Found;
-            target.path = found;
-            return target;
+    const QStringList suffixes = {ownSuffix, u"htm"_s, u"html"_s};
+    const auto findIn = [&](const QString &in) {
+        for (const QString &suffix : suffixes) {
+            const QString found = files.findFile(in, QString(base + u'.' + suffix));
+            if (!found.isEmpty())
+                return found;
         }
-        npcPageHere =
-            npcPageHere || !files.findFile(folder, QString(id.captured(1) + u'.' + suffix)).isEmpty();
+        return QString();
+    };
+    // Beside the page, or where servers keep the pages of an NPC's kind: a
+    // folder of the datapack's html folder (a page of an NPC's script asks
+    // for html/teleporter/<id>-1.htm).
+    QString found = findIn(folder);
+    const QString html = htmlFolder(folder, files);
+    if (found.isEmpty() && !html.isEmpty()) {
+        for (const QString &kind : files.subfolders(html)) {
+            found = findIn(html + u'/' + kind);
+            if (!found.isEmpty())
+                break;
+        }
     }
+    if (!found.isEmpty()) {
+        target.state = ActionTarget::State::Found;
+        target.path = found;
+        return target;
+    }
+    bool npcPageHere = false;
+    for (const QString &suffix : suffixes)
+        npcPageHere = npcPageHere || !files.findFile(folder, QString(id.captured(1) + u'.' + suffix)).isEmpty();
     target.state = npcPageHere ? ActionTarget::State::Missing : ActionTarget::State::Unknown;
     target.wanted = base + u'.' + ownSuffix;
     return target;

@@ -54,8 +54,10 @@ struct ActionTarget {
 //   where the page should be is unknown.
 // - "bypass -h npc_%objectId%_Chat N" (also without -h): the page
 //   "<npc id>-N.htm" beside currentFile, whose name begins with the NPC's id
-//   ("<npc id>.htm" for N = 0). Only a folder that holds the NPC's own page
-//   (<npc id>.htm) tells that the others belong beside it.
+//   ("<npc id>.htm" for N = 0), or in a folder of the datapack's html folder
+//   (where servers keep the pages of each kind of NPC). Only a folder that
+//   holds the NPC's own page (<npc id>.htm) tells that such a page belongs to
+//   the NPC and is missing.
 // Letter case is not compared (see PageFiles).
 ActionTarget findActionTarget(const PageAction &action, const QString &currentFile, const PageFiles &files);
 

@@ -58,3 +58,15 @@ QString PageFiles::findFolder(const QString &folder, QStringView relative) const
     const Listing &entries = listing(slash == 0 ? QStringLiteral("/") : path.left(slash));
     return entries.isFolder.value(path.mid(slash + 1), false) ? path : QString();
 }
+
+QStringList PageFiles::subfolders(const QString &folder) const
+{
+    QStringList names;
+    const Listing &entries = listing(folder);
+    for (auto it = entries.isFolder.cbegin(); it != entries.isFolder.cend(); ++it) {
+        if (it.value())
+            names.append(it.key());
+    }
+    names.sort();
+    return names;
+}

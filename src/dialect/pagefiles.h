@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +22,8 @@ public:
     QString find(const QString &folder, QStringView relative) const;
     QString findFile(const QString &folder, QStringView relative) const;
     QString findFolder(const QString &folder, QStringView relative) const;
+    // The names of the folders in folder, as the disk spells them, sorted.
+    QStringList subfolders(const QString &folder) const;
 
 private:
     struct Listing {
