@@ -24,4 +24,9 @@ QString todoFile(QByteArrayView input);
 // search and replace over a document in memory.
 QString search(QByteArrayView input);
 
+// Bytes -> TextFile::decode -> the page scanner, the page checks (links
+// looked for around a page that is nowhere), their text format and the
+// actions list.
+QString page(QByteArrayView input);
+
 } // namespace FuzzChecks
