@@ -38,4 +38,9 @@ QString textureDecode(QByteArrayView input);
 // Bytes as an unwrapped system string table.
 QString stringTable(QByteArrayView input);
 
+// Bytes -> TextFile::decode -> the page scanner, the page checks (links
+// looked for around a page that is nowhere), their text format and the
+// actions list.
+QString page(QByteArrayView input);
+
 } // namespace FuzzChecks

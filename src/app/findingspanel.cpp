@@ -23,6 +23,7 @@ void FindingsPanel::showFindings(const QList<Finding> &findings)
     clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(findings.size());
+    bool hasNotes = false;
     for (const Finding &f : findings) {
         auto *item = new QTreeWidgetItem;
         item->setText(0, QStringLiteral("%1:%2").arg(f.line).arg(f.column));
@@ -37,9 +38,21 @@ void FindingsPanel::showFindings(const QList<Finding> &findings)
         item->setText(2, f.message);
         item->setToolTip(2, f.message);
         item->setText(3, f.rule);
+        // The places that explain it, below it.
+        for (const FindingNote &note : f.notes) {
+            auto *child = new QTreeWidgetItem(item);
+            child->setText(0, QStringLiteral("%1:%2").arg(note.line).arg(note.column));
+            child->setData(0, Qt::UserRole, note.line);
+            child->setData(0, Qt::UserRole + 1, note.column);
+            child->setText(1, severityName(Severity::Note));
+            child->setText(2, note.message);
+        }
+        hasNotes = hasNotes || !f.notes.isEmpty();
         items.append(item);
     }
+    setRootIsDecorated(hasNotes);
     addTopLevelItems(items);
+    expandAll();
     resizeColumnToContents(0);
     resizeColumnToContents(1);
 }

@@ -7,6 +7,7 @@
 #include "check/pagecompletion.h"
 #include "common/programfolder.h"
 #include "dialect/pageactions.h"
+#include "dialect/pagefiles.h"
 #include "findingspanel.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -116,6 +117,12 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
     options.pageKind =
         shownAsCommunityBoard ? Dialect::PageKind::CommunityBoard : Dialect::pageKindForPath(currentFile);
     options.textures = &m_textures;
+    // The folders around the page, listed once for the checks and the actions list.
+    const PageFiles files;
+    const QFileInfo file(currentFile);
+    if (file.isFile()) // not a new page: "unnamed.htm" lies nowhere
+        options.file = file.absoluteFilePath();
+    options.files = &files;
     PageCheckResult result = checkPage(lines, options);
     // What the command shows of the page: the nearest .dravikcheck and the
     // page's own "dravik-check: ignore" comments apply here too.
@@ -135,7 +142,8 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
     QStringList targets;
     targets.reserve(m_links.size());
     for (const PageLink &link : m_links)
-        targets.append(Dialect::actionTargetPage(Dialect::parseAction(link.action), m_currentFile));
+        targets.append(
+            Dialect::findActionTarget(Dialect::parseAction(link.action), m_currentFile, files).path);
     m_actionsList->showLinks(m_links, targets);
 }
 
@@ -168,6 +176,9 @@ QStringList PageAssistant::messagesAt(int line, int index) const
         if (u.line == line && index >= u.from && index < u.to) {
             const Finding &f = m_findings[u.finding];
             messages.append(QStringLiteral("%1: %2 [%3]").arg(severityName(f.severity), f.message, f.rule));
+            for (const FindingNote &note : f.notes)
+                messages.append(
+                    QStringLiteral("  %1:%2: %3").arg(note.line).arg(note.column).arg(note.message));
         }
     }
     return messages;

@@ -133,9 +133,21 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
 
 QString checkOptionsHelp()
 {
-    QStringList rules;
-    for (const QLatin1StringView rule : CheckRule::kAll)
-        rules.append(rule);
+    // The rules, as many a line as fit in 80 columns.
+    QString rules;
+    qsizetype lineLength = 9; // "  Rules: "
+    for (const QLatin1StringView rule : CheckRule::kAll) {
+        const bool first = rules.isEmpty();
+        if (!first && lineLength + 2 + rule.size() > 79) {
+            rules += u",\n         "_s;
+            lineLength = 9;
+        } else if (!first) {
+            rules += u", "_s;
+            lineLength += 2;
+        }
+        rules += rule;
+        lineLength += rule.size();
+    }
     return u"  --client DIR             check textures against the game client installed in DIR\n"
            "  --textures DIR           check textures against DIR, textures exported from the client\n"
            "                           (without either, only unknown texture packages are reported)\n"
@@ -150,7 +162,7 @@ QString checkOptionsHelp()
            "                           colour on a terminal (auto: when NO_COLOR is unset)\n"
            "  --                       what follows is a path, even when it begins with -\n"
            "  Rules: "_s +
-           rules.join(u", "_s) +
+           rules +
            u"\n"
            "  A .dravikcheck file in a page's folder or above (the nearest) holds lines\n"
            "  \"ignore RULE ...\" or \"error RULE ...\" (also warning, note); # starts a comment.\n"

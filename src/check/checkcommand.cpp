@@ -6,6 +6,7 @@
 #include "check/pagecheck.h"
 #include "check/sarifformat.h"
 #include "check/textformat.h"
+#include "dialect/pagefiles.h"
 #include "dialect/texturecatalog.h"
 #include "client/clientfinder.h"
 #include "text/textfile.h"
@@ -159,6 +160,7 @@ private:
 
 struct JobSettings {
     const TextureCatalog *textures;
+    const PageFiles *files;
     int maxPerFile;
     bool text;
     bool colour;
@@ -177,6 +179,8 @@ void checkOne(PageJob &job, PageFindings &page, const JobSettings &settings)
     CheckOptions options;
     options.pageKind = Dialect::pageKindForPath(job.path);
     options.textures = settings.textures;
+    options.file = job.path;
+    options.files = settings.files;
     PageCheckResult result = checkPage(read.content.lines, options);
     if (result.findings.isEmpty())
         return;
@@ -246,7 +250,9 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
         textures.setClient(std::make_shared<const ClientTextureNames>(client));
     }
     const bool text = parsed.format == CheckArguments::Format::Text;
-    const JobSettings settings{&textures, parsed.maxPerFile, text, text && useColour(parsed.colour)};
+    // The pages' links are looked for in folders that each one lists once.
+    const PageFiles files;
+    const JobSettings settings{&textures, &files, parsed.maxPerFile, text, text && useColour(parsed.colour)};
 
     // Both cores: each thread takes the next page until none is left.
     std::vector<PageJob> &jobs = list.jobs;

@@ -5,12 +5,19 @@
 
 #include <QStringList>
 
+class PageFiles;
 class TextureCatalog;
 
 struct CheckOptions {
     Dialect::PageKind pageKind = Dialect::PageKind::NpcChat;
     // The textures that exist; nullptr leaves textures unchecked.
     const TextureCatalog *textures = nullptr;
+    // The page's file, absolute: the pages its links lead to are looked for
+    // around it. Empty leaves links unchecked.
+    QString file;
+    // The datapack's files as a check of many pages shares them; nullptr: the
+    // check lists the folders it needs itself.
+    const PageFiles *files = nullptr;
 };
 
 struct PageCheckResult {

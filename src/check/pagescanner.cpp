@@ -29,6 +29,23 @@ inline bool isTagNameChar(QChar c)
     return isAsciiLetter(c) || (u >= '0' && u <= '9') || u == '_' || u == '-' || u == ':';
 }
 
+// Whether the '<' at s[i] begins a tag or comment: inside another tag, that
+// tag's '>' is missing.
+inline bool beginsTag(const QChar *s, qsizetype n, qsizetype i)
+{
+    if (s[i] != u'<' || i + 1 >= n)
+        return false;
+    const QChar next = s[i + 1];
+    if (isAsciiLetter(next) || next == u'!')
+        return true;
+    return next == u'/' && i + 2 < n && isAsciiLetter(s[i + 2]);
+}
+
+inline bool endsName(QChar c)
+{
+    return isSpace(c) || c == u'=' || c == u'>' || c == u'/' || c == u'<';
+}
+
 class Scanner
 {
 public:
@@ -76,6 +93,7 @@ private:
         m_tag.name = m_view.sliced(nameFrom, nameTo - nameFrom);
         m_tag.closing = closing;
         m_tag.selfClosed = false;
+        m_tag.unended = false;
         m_tag.line = line;
         m_tag.column = int(lt + 1);
     }
@@ -85,6 +103,54 @@ private:
         m_tag.endLine = line;
         m_tag.endColumn = int(gt + 1);
         m_handler.tagFound(m_tag);
+    }
+
+    // A tag begins at lt inside the current one: that one ends where its '>'
+    // is missing, after the last thing it holds.
+    void endUnendedTag()
+    {
+        m_tag.unended = true;
+        m_tag.endLine = m_lastLine;
+        m_tag.endColumn = m_lastColumn;
+        m_handler.tagFound(m_tag);
+    }
+
+    // The tag's text so far ends at line, index (exclusive).
+    void markTagText(int line, qsizetype end)
+    {
+        m_lastLine = line;
+        m_lastColumn = int(end + 1);
+    }
+
+    // Where the value quoted at line, index closes (the quote's place), or
+    // -1, -1 when no quote follows on the page.
+    std::pair<int, qsizetype> closingQuote(int line, qsizetype from) const
+    {
+        for (qsizetype l = line - 1; l < m_lines.size(); ++l) {
+            const qsizetype at = QStringView(m_lines.at(l)).indexOf(m_quote, l == line - 1 ? from : 0);
+            if (at >= 0)
+                return {int(l + 1), at};
+        }
+        return {-1, -1};
+    }
+
+    // A quote opened at line, index (after it) that does not close on its
+    // line: whether it should have. It should when the line holds a '>' after
+    // it (the tag's end), when no quote follows, or when the next quote is
+    // followed by more of a tag rather than by a blank or the tag's end
+    // ("...\naction=\"bypass x\">": that quote opens a value).
+    bool quoteLeftOpen(int line, qsizetype from, qsizetype *gt, std::pair<int, qsizetype> *next) const
+    {
+        *gt = m_view.indexOf(u'>', from);
+        *next = closingQuote(line, from);
+        if (*gt >= 0 || next->first < 0)
+            return true;
+        const QString &closingLine = m_lines.at(next->first - 1);
+        const qsizetype after = next->second + 1;
+        if (after >= closingLine.size())
+            return false;
+        const QChar c = closingLine[after];
+        return !(isSpace(c) || c == u'>' || c == u'/');
     }
 
     void scanLine(int line, const QString &lineText)
@@ -132,6 +198,7 @@ private:
                     while (nameTo < n && isTagNameChar(s[nameTo]))
                         ++nameTo;
                     beginTag(line, lt, closing, nameFrom, nameTo);
+                    markTagText(line, nameTo);
                     m_state = State::InTag;
                     i = nameTo;
                 } else {
@@ -173,13 +240,18 @@ private:
                     ++i;
                     textFrom = i;
                     m_state = State::Text;
+                } else if (beginsTag(s, n, i)) {
+                    endUnendedTag();
+                    textFrom = i;
+                    m_state = State::Text;
                 } else if (c == u'/') {
                     if (i + 1 < n && s[i + 1] == u'>')
                         m_tag.selfClosed = true;
                     ++i;
+                    markTagText(line, i);
                 } else {
                     qsizetype end = i + 1;
-                    while (end < n && !isSpace(s[end]) && s[end] != u'=' && s[end] != u'>' && s[end] != u'/')
+                    while (end < n && !endsName(s[end]))
                         ++end;
                     ScannedAttribute attribute;
                     attribute.name = m_view.sliced(i, end - i);
@@ -187,6 +259,7 @@ private:
                     attribute.column = int(i + 1);
                     m_tag.attributes.append(attribute);
                     i = end;
+                    markTagText(line, i);
                     m_state = State::AfterName;
                 }
                 break;
@@ -198,6 +271,7 @@ private:
                     break;
                 if (s[i] == u'=') {
                     ++i;
+                    markTagText(line, i);
                     m_state = State::BeforeValue;
                 } else {
                     m_state = State::InTag;
@@ -218,16 +292,31 @@ private:
                     m_spilled = false;
                     ++i;
                     m_state = State::Quoted;
-                } else if (c == u'>') {
+                    qsizetype gt = -1;
+                    std::pair<int, qsizetype> next;
+                    if (m_view.indexOf(m_quote, i) < 0 && quoteLeftOpen(line, i, &gt, &next)) {
+                        // Read as meant: the value ends at the tag's '>' or with its line.
+                        const qsizetype end = gt >= 0 ? gt : n;
+                        attribute.value = m_view.sliced(i, end - i);
+                        i = end;
+                        markTagText(line, i);
+                        if (next.first < 0)
+                            m_handler.quoteNotClosed(m_tag, 0, 0);
+                        else
+                            m_handler.quoteNotClosed(m_tag, next.first, int(next.second + 1));
+                        m_state = State::InTag;
+                    }
+                } else if (c == u'>' || beginsTag(s, n, i)) {
                     attribute.valueColumn = int(i + 1);
                     m_state = State::InTag;
                 } else {
                     attribute.valueColumn = int(i + 1);
                     qsizetype end = i + 1;
-                    while (end < n && !isSpace(s[end]) && s[end] != u'>')
+                    while (end < n && !isSpace(s[end]) && s[end] != u'>' && !beginsTag(s, n, end))
                         ++end;
                     attribute.value = m_view.sliced(i, end - i);
                     i = end;
+                    markTagText(line, i);
                     m_state = State::InTag;
                 }
                 break;
@@ -252,6 +341,7 @@ private:
                     attribute.value = m_view.sliced(i, end - i);
                 }
                 i = end + 1;
+                markTagText(line, i);
                 m_state = State::InTag;
                 break;
             }
@@ -280,6 +370,7 @@ private:
     bool m_spilled = false;
     QChar m_quote;
     int m_markLine = 0, m_markColumn = 0;
+    int m_lastLine = 0, m_lastColumn = 0; // just after the current tag's text so far
 };
 
 } // namespace

@@ -20,10 +20,13 @@ struct ScannedAttribute {
 
 struct ScannedTag {
     QStringView name;
-    bool closing = false;           // </name>
-    bool selfClosed = false;        // <name ... />
+    bool closing = false;    // </name>
+    bool selfClosed = false; // <name ... />
+    // No '>' ends the tag: the next tag begins inside it ("<td width=10<font>").
+    // The tag is taken to end where its '>' is missing.
+    bool unended = false;
     int line = 0, column = 0;       // of '<'
-    int endLine = 0, endColumn = 0; // of '>'
+    int endLine = 0, endColumn = 0; // of '>', or where it is missing
     QVarLengthArray<ScannedAttribute, 8> attributes;
 
     const ScannedAttribute *attribute(QLatin1StringView attributeName) const;
@@ -47,6 +50,18 @@ public:
         Q_UNUSED(what);
         Q_UNUSED(line);
         Q_UNUSED(column);
+    }
+    // The quote that opens the value of the tag's last attribute is not closed
+    // on its line, where it should be: the line holds the tag's '>', or what
+    // follows the next quote shows that one to open another value. The next
+    // quote is at nextLine, nextColumn (0, 0 when the page has none). The
+    // scanner reads the value as ending at the '>' or at the end of its line,
+    // as the author meant it, and goes on.
+    virtual void quoteNotClosed(const ScannedTag &tag, int nextLine, int nextColumn)
+    {
+        Q_UNUSED(tag);
+        Q_UNUSED(nextLine);
+        Q_UNUSED(nextColumn);
     }
 };
 

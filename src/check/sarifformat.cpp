@@ -35,13 +35,31 @@ QByteArray sarifLog(std::span<const PageFindings> pages, const QString &toolVers
                       QJsonObject{{u"startLine"_s, finding.line}, {u"startColumn"_s, finding.column}}},
                  }},
             };
-            results.append(QJsonObject{
+            QJsonObject result{
                 {u"ruleId"_s, QString(finding.rule)},
                 {u"ruleIndex"_s, CheckRule::indexOf(finding.rule)},
                 {u"level"_s, QString(severityName(finding.severity))},
                 {u"message"_s, QJsonObject{{u"text"_s, finding.message}}},
                 {u"locations"_s, QJsonArray{location}},
-            });
+            };
+            if (!finding.notes.isEmpty()) {
+                QJsonArray related;
+                for (qsizetype i = 0; i < finding.notes.size(); ++i) {
+                    const FindingNote &note = finding.notes[i];
+                    related.append(QJsonObject{
+                        {u"id"_s, int(i)},
+                        {u"physicalLocation"_s,
+                         QJsonObject{
+                             {u"artifactLocation"_s, QJsonObject{{u"uri"_s, uri}}},
+                             {u"region"_s,
+                              QJsonObject{{u"startLine"_s, note.line}, {u"startColumn"_s, note.column}}},
+                         }},
+                        {u"message"_s, QJsonObject{{u"text"_s, note.message}}},
+                    });
+                }
+                result.insert(u"relatedLocations"_s, related);
+            }
+            results.append(result);
         }
     }
 

@@ -52,6 +52,29 @@ QByteArray textFindings(const PageFindings &page, bool colour)
         out += " [";
         append(out, finding.rule);
         out += "]\n";
+        // As compilers show them: the places that explain the finding, without a rule.
+        for (const FindingNote &note : finding.notes) {
+            if (colour)
+                out += kBold;
+            out += file;
+            out += ':';
+            out += QByteArray::number(note.line);
+            out += ':';
+            out += QByteArray::number(note.column);
+            out += ':';
+            if (colour)
+                out += kReset;
+            out += ' ';
+            if (colour)
+                out += severityColour(Severity::Note);
+            append(out, severityName(Severity::Note));
+            out += ':';
+            if (colour)
+                out += kReset;
+            out += ' ';
+            out += note.message.toLocal8Bit();
+            out += '\n';
+        }
     }
     if (page.leftOut > 0) {
         out += leftOutText(page.leftOut, page.file).toLocal8Bit();

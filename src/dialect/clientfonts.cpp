@@ -23,4 +23,13 @@ std::span<const QLatin1StringView> fontNames()
     return kNames;
 }
 
+bool isFontName(QStringView name)
+{
+    for (const QLatin1StringView font : fontNames()) {
+        if (font.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace Dialect

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QStringView>
 #include <span>
 
 // The fonts a page may name in <font name="...">. Pages without a name use
@@ -8,6 +9,8 @@
 namespace Dialect {
 
 std::span<const QLatin1StringView> fontNames();
+// Whether the client knows the font, named in any letter case.
+bool isFontName(QStringView name);
 
 // The caption of a window's title strip: bold, this many pixels high.
 inline constexpr int kWindowTitlePixelSize = 11;

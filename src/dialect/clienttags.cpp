@@ -8,7 +8,7 @@ using K = ValueKind;
 
 constexpr std::span<const AttributeInfo> none{};
 
-constexpr AttributeInfo kHtml[] = {{"noscrollbar"_L1, K::Text}};
+constexpr AttributeInfo kHtml[] = {{"noscrollbar"_L1, K::Flag}};
 constexpr AttributeInfo kBody[] = {{"scroll"_L1, K::Text}};
 constexpr AttributeInfo kTable[] = {
     {"width"_L1, K::Number},       {"height"_L1, K::Number},      {"border"_L1, K::Number},
@@ -30,15 +30,16 @@ constexpr AttributeInfo kCell[] = {
 };
 constexpr AttributeInfo kFont[] = {{"color"_L1, K::Colour}, {"name"_L1, K::FontName}};
 constexpr AttributeInfo kImg[] = {
-    {"src"_L1, K::Texture},
+    {"src"_L1, K::Texture, true},
     {"width"_L1, K::Number},
     {"height"_L1, K::Number},
     {"align"_L1, K::Text},
 };
-constexpr AttributeInfo kLink[] = {{"action"_L1, K::Action}, {"msg"_L1, K::Text}};
+constexpr AttributeInfo kLink[] = {{"action"_L1, K::Action, true}, {"msg"_L1, K::Text}};
 constexpr AttributeInfo kButton[] = {
-    {"value"_L1, K::Text},   {"action"_L1, K::Action}, {"width"_L1, K::Number}, {"height"_L1, K::Number},
-    {"back"_L1, K::Texture}, {"fore"_L1, K::Texture},  {"msg"_L1, K::Text},
+    {"value"_L1, K::Text},    {"action"_L1, K::Action, true}, {"width"_L1, K::Number},
+    {"height"_L1, K::Number}, {"back"_L1, K::Texture},        {"fore"_L1, K::Texture},
+    {"msg"_L1, K::Text},
 };
 constexpr AttributeInfo kEdit[] = {
     {"var"_L1, K::Variable}, {"width"_L1, K::Number},  {"height"_L1, K::Number},

@@ -10,6 +10,7 @@ namespace Dialect {
 
 // What an attribute's value holds; the checks and the completion read it.
 enum class ValueKind {
+    Flag,     // stands alone, without a value: <html noscrollbar>
     Text,     // shown or passed on as it is
     Number,   // a size in pixels
     Colour,   // RRGGBB or a named colour (see clientcolours.h)
@@ -22,6 +23,7 @@ enum class ValueKind {
 struct AttributeInfo {
     QLatin1StringView name;
     ValueKind kind;
+    bool required = false; // the tag does nothing without it
 };
 
 // How a tag ends.

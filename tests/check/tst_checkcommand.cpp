@@ -34,17 +34,21 @@ Result run(const QStringList &args, const QString &workingDir = {})
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-// The findings of text output as "LINE:COL SEVERITY RULE", one a line.
+// The findings of text output as "LINE:COL SEVERITY RULE", one a line; the
+// notes that follow a finding as "  LINE:COL note".
 QStringList places(const QByteArray &out)
 {
     static const QRegularExpression finding(
         QStringLiteral("^[^:]+:(\\d+):(\\d+): (\\w+): .* \\[([a-z-]+)\\]$"));
+    static const QRegularExpression note(QStringLiteral("^[^:]+:(\\d+):(\\d+): note: [^\\[]*$"));
     QStringList found;
     for (const QString &line : QString::fromLocal8Bit(out).split(u'\n', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = finding.match(line);
+        const QRegularExpressionMatch n = note.match(line);
         found.append(m.hasMatch()
                          ? m.captured(1) + ':' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4)
-                         : QStringLiteral("unexpected: ") + line);
+                     : n.hasMatch() ? QStringLiteral("  ") + n.captured(1) + ':' + n.captured(2) + " note"
+                                    : QStringLiteral("unexpected: ") + line);
     }
     return found;
 }
@@ -398,6 +402,52 @@ private Q_SLOTS:
         r = run({"--format", "sarif", "clean"}, dir.path());
         QCOMPARE(QJsonDocument::fromJson(r.out)["runs"][0]["results"].toArray().size(), 0);
         QCOMPARE(r.code, 0);
+    }
+
+    // A datapack as users run it: links looked for around each page, notes
+    // after the finding they explain, in every format, counted nowhere.
+    void datapackWithNotesAndLinks()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("dp/html/default/30080.htm"),
+              "<html><body>\n"
+              "<table width=200>\n"
+              "<tr><td>x\n"
+              "</table>\n"
+              "<a action=\"bypass -h npc_%objectId%_Chat 1\">More</a>\n"
+              "<a action=\"bypass -h npc_%objectId%_Chat 2\">Gone</a>\n"
+              "<a action=\"link default/30080-1.htm\">Up</a><a action=\"link default/none.htm\">No</a>\n"
+              "<button value=\"Name\" action=\"\" width=80>\n"
+              "</body></html>\n");
+        write(dir.filePath("dp/html/default/30080-1.htm"), "<html><body>ok</body></html>\n");
+        const Result text = run({"dp"}, dir.path());
+        QCOMPARE(places(text.out), (QStringList{"4:1 error misnested-tag", "  2:1 note", "  3:1 note",
+                                                "  3:5 note", "6:12 warning broken-link",
+                                                "7:55 warning broken-link", "8:30 note empty-action"}));
+        QVERIFY(text.out.contains("dp/html/default/30080.htm:2:1: note: the <table> opened here\n"));
+        QVERIFY(text.out.contains("30080-2.htm"));
+        QVERIFY2(text.err.contains("2 pages checked: 1 errors, 2 warnings, 1 notes"), text.err.constData());
+        QCOMPARE(text.code, 1);
+
+        const QJsonArray json =
+            QJsonDocument::fromJson(run({"--format", "json", "dp"}, dir.path()).out).array();
+        QCOMPARE(json.size(), 4);
+        const QJsonArray notes = json[0]["notes"].toArray();
+        QCOMPARE(notes.size(), 3);
+        QCOMPARE(notes[0]["line"].toInt(), 2);
+        QCOMPARE(notes[0]["message"].toString(), QStringLiteral("the <table> opened here"));
+        QVERIFY(!json[1].toObject().contains("notes"));
+
+        const QJsonDocument sarif = QJsonDocument::fromJson(run({"--format", "sarif", "dp"}, dir.path()).out);
+        const QJsonArray related = sarif["runs"][0]["results"][0]["relatedLocations"].toArray();
+        QCOMPARE(related.size(), 3);
+        QCOMPARE(related[2]["physicalLocation"]["region"]["startLine"].toInt(), 3);
+        QCOMPARE(related[2]["physicalLocation"]["region"]["startColumn"].toInt(), 5);
+        QCOMPARE(related[2]["message"]["text"].toString(), QStringLiteral("the <td> left open here"));
+
+        // Hidden with its finding.
+        const Result ignored = run({"--ignore", "misnested-tag", "dp"}, dir.path());
+        QVERIFY(!ignored.out.contains(": note: the"));
     }
 
     void pathsThatCannotBeReadAreReportedAndTheRestChecked()

@@ -5,10 +5,13 @@
 #include "text/textfile.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 #include <map>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,6 +49,45 @@ struct FakeClient : TextureCatalog::ClientNames {
     QStringList textureNames(const QString &) const override { return {}; }
 };
 
+QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// The small datapack of tests/check/datapack, copied below folder; answers the copy's root.
+QString copyDatapack(const QString &folder)
+{
+    const QString source = QStringLiteral(DRAVIK_TEST_DATAPACK);
+    const QString root = folder + QStringLiteral("/datapack");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = root + path.mid(source.size());
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::copy(path, copy);
+    }
+    return root;
+}
+
+// A page's findings as the command finds them.
+QList<Finding> checkFile(const QString &path)
+{
+    CheckOptions options;
+    options.pageKind = Dialect::pageKindForPath(path);
+    options.file = path;
+    return checkPage(TextFile::read(path).content.lines, options).findings;
+}
+
 } // namespace
 
 class TestPageCheck : public QObject
@@ -80,7 +122,8 @@ private Q_SLOTS:
         QTest::newRow("value without \"=\"")
             << QStringLiteral(
                    "<button value \"Delete All\" width=70>\n<button value 'Ok' action=\"bypass x\">")
-            << QStringList{"1:15 warning unknown-attribute", "2:15 warning unknown-attribute"};
+            << QStringList{"1:1 warning missing-attribute", "1:15 warning unknown-attribute",
+                           "2:15 warning unknown-attribute"};
         QTest::newRow("tag names in capitals")
             << QStringLiteral("<HTML><BODY><FONT COLOR=LEVEL>x</FONT></BODY></HTML>") << QStringList();
         QTest::newRow("stray closing tags")
@@ -109,8 +152,10 @@ private Q_SLOTS:
             << QStringLiteral("<!DOCTYPE html><?xml x?><html></html>") << QStringList();
         QTest::newRow("comment never closed")
             << QStringLiteral("<html></html>\n  <!-- <b>\n") << QStringList{"2:3 warning unterminated"};
-        QTest::newRow("tag never ended") << QStringLiteral("<html></html>\n<font color=\"LEVEL>x</font>\n")
-                                         << QStringList{"2:1 error unterminated"};
+        QTest::newRow("quote never closed") << QStringLiteral("<html></html>\n<font color=\"LEVEL>x</font>\n")
+                                            << QStringList{"2:13 error unterminated"};
+        QTest::newRow("tag never ended")
+            << QStringLiteral("<html></html>\n<font color=LEVEL\n") << QStringList{"2:1 error unterminated"};
         QTest::newRow("tag across lines")
             << QStringLiteral("<font\n   colour=LEVEL\n color = \"#FF0000\"\n>x</font>")
             << QStringList{"2:4 warning unknown-attribute", "3:11 warning colour"};
@@ -149,11 +194,93 @@ private Q_SLOTS:
         QTest::newRow("actions")
             << QStringLiteral(
                    "<a action=\"\">a</a><a action=\" bypass \">b</a><a action=\"bypass -h\">c</a>\n"
-                   "<a action=\"url x\">d</a><button action=\"Link\"><a action=\"%LINK%\">e</a>\n"
+                   "<a action=\"uri x\">d</a><button action=\"Link \"><a action=\"%LINK%\">e</a>\n"
                    "<a action=\"link x.htm\">f</a><a action=\"BYPASS -H x\">g</a><a action=bypass_list>h</a>")
-            << QStringList{"1:12 warning empty-action", "1:30 warning empty-action",
-                           "1:56 warning empty-action", "2:12 warning unknown-action",
-                           "2:40 warning empty-action", "3:68 warning unknown-action"};
+            << QStringList{"1:12 note empty-action", "1:30 warning empty-action", "1:56 warning empty-action",
+                           "2:12 warning unknown-action", "2:40 warning empty-action"};
+
+        // What board pages and server templates send: no finding.
+        QTest::newRow("board and template actions")
+            << QStringLiteral(
+                   "<a action=\"bypass_friendlist\">a</a><a action=\"bypass _bbsloc;%region_id%\">b</a>\n"
+                   "<button value=\"Block\" action=\"Write_friendblockadd_\">"
+                   "<button value=\"Save\" action=\"Write Notice Set _ Content Content Content\">\n"
+                   "<button value=\"&$2258;\" action=\"url !2265\"><a action=\"{link}\">c</a>"
+                   "<a action=\"bypass -h {command} {id}\">d</a><font color=\"{colour}\">e</font>")
+            << QStringList();
+
+        // Bypass commands: a word near one servers know, the keyword twice,
+        // npc_%objectId% without its "_"; the servers' own words pass.
+        QTest::newRow("bypass commands")
+            << QStringLiteral(
+                   "<a action=\"bypass -h npc_%objectId%_Chta 1\">a</a>"
+                   "<a action=\"bypass -h Qeust Q00255_Tutorial 1.htm\">b</a>\n"
+                   "<a action=\"bypass -h bypass -h Quest Q1 x\">c</a>"
+                   "<a action=\"bypass npc_%objectId%Chat 1\">d</a>\n"
+                   "<a action=\"bypass -h npc_%objectId%_chat 1\">e</a><a action=\"bypass admin_admn\">f</a>"
+                   "<a action=\"bypass -h npc_%objectId%_Chat2\">g</a><a action=\"bypass myshop 5\">h</a>")
+            << QStringList{"1:37 warning unknown-bypass", "1:71 warning unknown-bypass",
+                           "2:22 warning unknown-bypass", "2:81 warning unknown-bypass"};
+
+        // Placeholders: known ones, case and family variants pass; a slip does not.
+        QTest::newRow("placeholders")
+            << QStringLiteral("<a action=\"bypass -h npc_%objetId%_Chat 1\">%playername%</a>\n"
+                              "Hello %plaeyrname%, %clanName% %clan_name% %rank11% {objetId}\n"
+                              "<font color=\"%colour%\">100% and 50%</font>")
+            << QStringList{"1:26 warning unknown-placeholder", "2:7 warning unknown-placeholder"};
+
+        // A placeholder in the text may be an input the server writes in.
+        QTest::newRow("inputs the server writes in")
+            << QStringLiteral("%inputs%<br>\n<button value=Go action=\"bypass -h x $name\">")
+            << QStringList();
+
+        // One finding for a closing tag, however many it leaves open.
+        QTest::newRow("misnested once") << QStringLiteral("<table><tr><td><font color=LEVEL>x</table>")
+                                        << QStringList{"1:35 error misnested-tag"};
+
+        // Rows and cells out of place.
+        QTest::newRow("table parts") << QStringLiteral(
+                                            "<html><tr><td>a</td></tr>\n<table><td>b</td></table>\n"
+                                            "<table><tr><td>c<td>d</td></td></tr></table>")
+                                     << QStringList{"1:1 note unclosed-tag", "1:7 warning misplaced-tag",
+                                                    "2:8 warning misplaced-tag",
+                                                    "3:17 warning misplaced-tag"};
+        QTest::newRow("rows outside a table, once up to the next table")
+            << QStringLiteral("<body><tr><td>a</td></tr>\n"
+                              "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
+            << QStringList{"1:7 warning misplaced-tag", "2:54 warning misplaced-tag"};
+        QTest::newRow("bordercolor written apart")
+            << QStringLiteral("<table border=\"1\" border color=\"white\" width=100></table>")
+            << QStringList{"1:26 warning unknown-attribute"};
+        QTest::newRow("rows of a piece of a page")
+            << QStringLiteral("<tr><td>%name%</td><td><edit var=v width=40></td></tr>") << QStringList();
+
+        QTest::newRow("duplicate and missing attributes")
+            << QStringLiteral("<img src=\"L2UI.SquareGray\" width=1 WIDTH=2 height=1><img width=1>\n"
+                              "<a>x</a><button value=Ok width=10><img src=>")
+            << QStringList{"1:36 warning duplicate-attribute", "1:53 warning missing-attribute",
+                           "2:1 warning missing-attribute", "2:9 warning missing-attribute",
+                           "2:44 warning missing-attribute"};
+        QTest::newRow("empty a closes the open one")
+            << QStringLiteral("<a action=\"bypass -h x\">Thanks<a><br>")
+            << QStringList{"1:31 warning missing-attribute"};
+
+        QTest::newRow("fonts and numbers")
+            << QStringLiteral(
+                   "<font name=\"hs99\">a</font><font name=HS12>b</font><font name=\"%font%\">c</font>\n"
+                   "<table width=abc height=\"10\" cellspacing=-1 border=%b%><tr><td "
+                   "width=100%>x</td></tr></table>")
+            << QStringList{"1:13 warning unknown-font", "2:14 warning number"};
+
+        // Syntax: where the quote, the '>' or the '=' is missing.
+        QTest::newRow("missing quote, > and =")
+            << QStringLiteral("<a action=\"bypass -h npc_%objectId%_Chat 1>Talk</a><br>\n"
+                              "<table><tr><td width=10<font color=LEVEL>x</font></td></tr></table>\n"
+                              "<button value=\"Ok\n"
+                              "action=\"bypass x\" width 90>\n"
+                              "<img src= width=32 height=32>")
+            << QStringList{"1:11 error unterminated", "2:24 error unterminated", "3:15 error unterminated",
+                           "4:25 warning unknown-attribute", "5:11 warning missing-attribute"};
     }
     void rules()
     {
@@ -162,18 +289,239 @@ private Q_SLOTS:
         const TextureCatalog textures = shippedTextures();
         CheckOptions options;
         options.textures = &textures;
-        QCOMPARE(describe(checkPage(lines(page), options).findings), expected);
+        // As one text each, so that a difference shows both in full.
+        QCOMPARE(describe(checkPage(lines(page), options).findings).join(u'\n'), expected.join(u'\n'));
     }
 
     // The finding names the attribute left without its value and the words
     // that were meant as the value, as written.
     void valueWithoutEqualsSaysWhatIsMissing()
     {
-        const QList<Finding> findings = checkPage({"<button value \"Delete All\" width=70>"}).findings;
+        const QList<Finding> findings =
+            checkPage({"<button value \"Delete All\" width=70 action=\"bypass -h x\">"}).findings;
         QCOMPARE(findings.size(), 1);
         QVERIFY2(findings[0].message.contains(u"between value and \"Delete All\""),
                  qPrintable(findings[0].message));
     }
+
+    // Each message names the cause, where the page shows only its effects.
+    void messagesNameTheCause_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote")
+            << QStringLiteral("<html><body>\n<a action=\"bypass -h npc_%objectId%_Chat 1>Talk</a><br>\n"
+                              "<a action=\"bypass -h npc_%objectId%_Chat 2\">More</a></body></html>")
+            << "unterminated"
+            << "The quote opened at 2:11 is not closed: the client reads the value of action on to the next "
+               "quote, at 3:11";
+        QTest::newRow("quote to the end")
+            << QStringLiteral("<font color=\"LEVEL>x</font>") << "unterminated"
+            << "The quote opened at 1:13 is not closed: the client reads the value of color on to the end "
+               "of the page";
+        QTest::newRow(">") << QStringLiteral("<table><tr><td width=10<font>x</font></td></tr></table>")
+                           << "unterminated"
+                           << "A > is missing here, at the end of <td ...>";
+        QTest::newRow("=") << QStringLiteral("<table width 90></table>") << "unknown-attribute"
+                           << "A \"=\" is missing between width and 90";
+        QTest::newRow("src= without value")
+            << QStringLiteral("<img src= width=32 height=32>") << "missing-attribute"
+            << "src= has no value: the client reads width=32 as its value, and no width";
+        QTest::newRow("src=>") << QStringLiteral("<img src=>") << "missing-attribute"
+                               << "src of <img> has no value";
+        QTest::newRow("misnested") << QStringLiteral("<table><tr><td>\nx</table>") << "misnested-tag"
+                                   << "</table> closes the <table> of line 1 while <tr> of line 1, <td> of "
+                                      "line 1 inside it are still "
+                                      "open";
+        QTest::newRow("bypass") << QStringLiteral("<a action=\"bypass -h npc_%objectId%_Chta 1\">x</a>")
+                                << "unknown-bypass"
+                                << "Servers know no command \"Chta\": \"Chat\" is meant?";
+        QTest::newRow("placeholder") << QStringLiteral("<a action=\"bypass -h npc_%objetId%_Chat 1\">x</a>")
+                                     << "unknown-placeholder"
+                                     << "No server fills in %objetId%: %objectId% is meant?";
+        QTest::newRow("tag") << QStringLiteral("<fnot color=LEVEL>x</font>") << "unknown-tag"
+                             << "The client does not know the tag <fnot>; <font> is meant?";
+        QTest::newRow("BOM in a name")
+            << QStringLiteral("<img \uFEFFsrc=\"L2UI.SquareGray\" width=1 height=1>") << "unknown-attribute"
+            << "The client does not know the attribute U+FEFFsrc of <img>";
+        QTest::newRow("letters of other scripts")
+            << QStringLiteral("<font color=\"жёлтый\">x</font>") << "colour"
+            << "The client knows no colour named \"жёлтый\"";
+    }
+    void messagesNameTheCause()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, rule);
+        QFETCH(QString, message);
+        QStringList seen;
+        for (const Finding &f : checkPage(lines(page)).findings) {
+            if (f.rule == rule && f.message.startsWith(message))
+                return;
+            seen.append(QStringLiteral("[%1] %2").arg(f.rule, f.message));
+        }
+        QFAIL(qPrintable(seen.join(u'\n')));
+    }
+
+    // As compilers do: a note at the opening tag that a closing tag matches,
+    // and at each one it leaves open.
+    void notesPointAtTheOpeningTags()
+    {
+        const QList<Finding> findings =
+            checkPage(lines("<html><body>\n<table width=200>\n<tr><td>x\n</table></body></html>")).findings;
+        QCOMPARE(describe(findings), QStringList{"4:1 error misnested-tag"});
+        const QList<FindingNote> expected = {{2, 1, "the <table> opened here"},
+                                             {3, 1, "the <tr> left open here"},
+                                             {3, 5, "the <td> left open here"}};
+        QCOMPARE(findings[0].notes, expected);
+
+        const QList<Finding> misplaced =
+            checkPage(lines("<body><table>\n<td>x</td></table></body>")).findings;
+        QCOMPARE(misplaced.size(), 1);
+        QCOMPARE(misplaced[0].notes, (QList<FindingNote>{{1, 7, "the <table> opened here"}}));
+    }
+
+    // Faults injected into small pages of a datapack, each caught by its rule
+    // at its line; the pages themselves are clean.
+    void injectedFaults_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("line");
+        const QString npc = "html/default/30080.htm", form = "html/default/30080-1.htm",
+                      notice = "html/default/30080-2.htm", board = "html/CommunityBoard/friends.html",
+                      quest = "scripts/quests/Q00999_LostLetter/30080-01.htm";
+        QTest::newRow("cell left open") << npc << "7,200 Adena</td></tr>"
+                                        << "7,200 Adena</tr>"
+                                        << "misnested-tag" << 4;
+        QTest::newRow("closing tag twice") << npc << "Noblesse</font>"
+                                           << "Noblesse</font></font>"
+                                           << "stray-closing-tag" << 7;
+        QTest::newRow("self-closed link") << npc << "_Quest\">Quest</a>"
+                                          << "_Quest\"/>Quest"
+                                          << "self-closed-link" << 10;
+        QTest::newRow("closing quote missing") << npc << "_Chat 1\">Ask"
+                                               << "_Chat 1>Ask"
+                                               << "unterminated" << 8;
+        QTest::newRow("> missing") << npc << "<td width=140><a action=\"bypass -h npc_%objectId%_goto 1201\">"
+                                   << "<td width=140<a action=\"bypass -h npc_%objectId%_goto 1201\">"
+                                   << "unterminated" << 4;
+        QTest::newRow("= missing") << form << "width=150"
+                                   << "width 150"
+                                   << "unknown-attribute" << 3;
+        QTest::newRow("colour with #") << npc << "color=\"LEVEL\""
+                                       << "color=\"#FFFF00\""
+                                       << "colour" << 7;
+        QTest::newRow("variable misspelt") << form << "$town"
+                                           << "$twon"
+                                           << "undefined-variable" << 5;
+        QTest::newRow("variable twice") << form << "var=\"kind\""
+                                        << "var=\"town\""
+                                        << "duplicate-variable" << 4;
+        QTest::newRow("link without action") << notice << "<a action=\"bypass -h npc_%objectId%_Chat 0\">Back"
+                                             << "<a>Back"
+                                             << "missing-attribute" << 3;
+        QTest::newRow("button without action") << board << "action=\"Write_friendblockadd_\" "
+                                               << ""
+                                               << "missing-attribute" << 9;
+        QTest::newRow("link to no page") << npc << "default/30080-2.htm"
+                                         << "default/30080-3.htm"
+                                         << "broken-link" << 9;
+        QTest::newRow("chat page missing") << npc << "_Chat 1\""
+                                           << "_Chat 4\""
+                                           << "broken-link" << 8;
+        QTest::newRow("bypass misspelt") << npc << "_Chat 1\""
+                                         << "_Chta 1\""
+                                         << "unknown-bypass" << 8;
+        QTest::newRow("placeholder misspelt") << quest << "npc_%objectId%_Quest"
+                                              << "npc_%objetId%_Quest"
+                                              << "unknown-placeholder" << 4;
+        QTest::newRow("cell outside a row") << npc << "</tr>\n<tr><td width=140>"
+                                            << "</tr>\n<td width=140>"
+                                            << "misplaced-tag" << 5;
+        QTest::newRow("attribute twice") << form << "width=270 height=1"
+                                         << "width=270 height=1 width=32"
+                                         << "duplicate-attribute" << 6;
+        QTest::newRow("picture without src") << form << "<img src=\"L2UI.SquareGray\" "
+                                             << "<img "
+                                             << "missing-attribute" << 6;
+        QTest::newRow("font unknown") << form << "name=\"hs12\""
+                                      << "name=\"hs99\""
+                                      << "unknown-font" << 7;
+        QTest::newRow("size not a number") << npc << "<table width=270"
+                                           << "<table width=abc"
+                                           << "number" << 3;
+    }
+    void injectedFaults()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, rule);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = copyDatapack(dir.path()) + u'/' + file;
+        QString text = readText(path);
+        QCOMPARE(text.count(from), 1);
+        text.replace(from, to);
+        writeText(path, text);
+        QStringList found;
+        for (const Finding &f : checkFile(path)) {
+            if (f.rule == rule && f.line == line)
+                return;
+            found.append(QStringLiteral("%1:%2 [%3] %4").arg(f.line).arg(f.column).arg(f.rule, f.message));
+        }
+        QFAIL(qPrintable(u"not caught; found:\n"_s + found.join(u'\n')));
+    }
+
+    void datapackIsClean()
+    {
+        QTemporaryDir dir;
+        const QString root = copyDatapack(dir.path());
+        int pages = 0;
+        QDirIterator it(root, {"*.htm", "*.html"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QStringList shown;
+            for (const Finding &f : checkFile(path)) {
+                if (f.severity != Severity::Note)
+                    shown.append(
+                        QStringLiteral("%1:%2 [%3] %4").arg(f.line).arg(f.column).arg(f.rule, f.message));
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(path + u'\n' + shown.join(u'\n')));
+            ++pages;
+        }
+        QCOMPARE(pages, 5);
+    }
+
+    // Letter case of links is not compared; where the html folder lies
+    // unknown, a link is not called broken.
+    void linksAroundThePage()
+    {
+        QTemporaryDir dir;
+        const QString root = copyDatapack(dir.path());
+        const QString page = root + "/html/default/30080-2.htm";
+        writeText(
+            page,
+            "<a action=\"link DEFAULT/30080.HTM\">a</a><a action=\"link nowhere/x.htm\">b</a>\n"
+            "<a action=\"link x.htm\">c</a><a action=\"bypass -h npc_%objectId%_Link default/none.htm\">d"
+            "</a><a action=\"link TE001\">e</a>\n");
+        QCOMPARE(describe(checkFile(page)), QStringList{"2:40 warning broken-link"});
+        // A quest's page named after an NPC: its folder holds no page of that NPC.
+        const QString questPage = root + "/scripts/quests/Q00999_LostLetter/30080-01.htm";
+        writeText(questPage, "<a action=\"bypass -h npc_%objectId%_Chat 7\">x</a>");
+        QCOMPARE(describe(checkFile(questPage)), QStringList());
+        // The NPC's script page: its Chat pages lie where servers keep the
+        // pages of its kind, in a folder of the html folder.
+        const QString scriptPage = root + "/scripts/ai/Clarissa/30080.htm";
+        QDir().mkpath(QFileInfo(scriptPage).absolutePath());
+        writeText(scriptPage, "<a action=\"bypass -h npc_%objectId%_Chat 1\">x</a>\n"
+                              "<a action=\"bypass -h npc_%objectId%_Chat 6\">y</a>\n");
+        QCOMPARE(describe(checkFile(scriptPage)), QStringList{"2:12 warning broken-link"});
+    }
+
 
     void texturesOnceTheClientIsKnown_data()
     {

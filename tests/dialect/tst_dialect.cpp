@@ -1,9 +1,13 @@
 // What the program knows of the client: tags, colours, textures, page kinds
 // and the pages that actions lead to.
+#include "dialect/bypasscommands.h"
 #include "dialect/clientcolours.h"
 #include "dialect/clienttags.h"
 #include "dialect/pageactions.h"
+#include "dialect/pagefiles.h"
 #include "dialect/pagelimits.h"
+#include "dialect/serverplaceholders.h"
+#include "dialect/spelling.h"
 #include "dialect/texturecatalog.h"
 #include "dialect/texturefolder.h"
 #include "dialect/texturelookup.h"
@@ -82,26 +86,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("missingCommand");
         using K = Dialect::ActionKind;
-        QTest::newRow("bypass") << "bypass npc_1_Buy 3" << int(K::Bypass) << "npc_1_Buy 3";
-        QTest::newRow("hidden") << "  bypass -h  admin_x $a " << int(K::BypassHidden) << "admin_x $a";
-        QTest::newRow("capitals") << "BYPASS -H x" << int(K::BypassHidden) << "x";
-        QTest::newRow("link") << "link merchant/1.htm" << int(K::Link) << "merchant/1.htm";
-        QTest::newRow("bypass alone") << "bypass" << int(K::Empty) << "";
-        QTest::newRow("hidden alone") << "bypass -h" << int(K::Empty) << "";
-        QTest::newRow("empty") << " " << int(K::Empty) << "";
-        QTest::newRow("glued") << "bypass_list" << int(K::Unknown) << "bypass_list";
-        QTest::newRow("url") << "url !2267" << int(K::Unknown) << "url !2267";
-        QTest::newRow("placeholder") << "%LINK_BACK%" << int(K::Placeholder) << "%LINK_BACK%";
+        QTest::newRow("bypass") << "bypass npc_1_Buy 3" << int(K::Bypass) << "npc_1_Buy 3" << false;
+        QTest::newRow("hidden") << "  bypass -h  admin_x $a " << int(K::BypassHidden) << "admin_x $a"
+                                << false;
+        QTest::newRow("capitals") << "BYPASS -H x" << int(K::BypassHidden) << "x" << false;
+        QTest::newRow("link") << "link merchant/1.htm" << int(K::Link) << "merchant/1.htm" << false;
+        QTest::newRow("bypass alone") << "bypass" << int(K::Bypass) << "" << true;
+        QTest::newRow("hidden alone") << "bypass -h " << int(K::BypassHidden) << "" << true;
+        QTest::newRow("link alone") << "link" << int(K::Link) << "" << true;
+        QTest::newRow("empty") << " " << int(K::Empty) << "" << false;
+        QTest::newRow("board bypass") << "bypass_friendlist" << int(K::Bypass) << "_friendlist" << false;
+        QTest::newRow("board write") << "Write_friendblockadd_" << int(K::BoardWrite) << "_friendblockadd_"
+                                     << false;
+        QTest::newRow("board write, words")
+            << "Write Notice Set _ Content Content Content" << int(K::BoardWrite)
+            << "Notice Set _ Content Content Content" << false;
+        QTest::newRow("url") << "url !2267" << int(K::Url) << "!2267" << false;
+        QTest::newRow("word that begins like one") << "bypassx 1" << int(K::Unknown) << "bypassx 1" << false;
+        QTest::newRow("linked") << "linkx" << int(K::Unknown) << "linkx" << false;
+        QTest::newRow("placeholder") << "%LINK_BACK%" << int(K::Placeholder) << "%LINK_BACK%" << false;
+        QTest::newRow("template placeholder") << "{back}" << int(K::Placeholder) << "{back}" << false;
     }
     void parseActions()
     {
         QFETCH(QString, action);
         QFETCH(int, kind);
         QFETCH(QString, command);
+        QFETCH(bool, missingCommand);
         const Dialect::PageAction parsed = Dialect::parseAction(action);
         QCOMPARE(int(parsed.kind), kind);
         QCOMPARE(parsed.command, command);
+        QCOMPARE(parsed.missingCommand, missingCommand);
     }
 
     void actionTargets()
@@ -129,6 +146,119 @@ private Q_SLOTS:
         QCOMPARE(target("link default/none.htm", page), QString());
         QCOMPARE(target("bypass -h npc_%objectId%_Buy 1", page), QString());
         QCOMPARE(target("link default/help.htm", QString()), QString()); // unsaved page
+        // Letter case is not compared; the disk's spelling is answered.
+        QCOMPARE(target("link Default/HELP.htm", page), html + "/default/help.htm");
+        QCOMPARE(target("bypass -h npc_%objectId%_Link default/help.htm", page), html + "/default/help.htm");
+
+        // Whether a page that is not there is missing, or its place unknown.
+        using State = Dialect::ActionTarget::State;
+        const PageFiles files;
+        auto state = [&](const QString &action, const QString &from) {
+            return Dialect::findActionTarget(Dialect::parseAction(action), from, files).state;
+        };
+        QCOMPARE(state("link default/none.htm", page), State::Missing);           // default/ is there
+        QCOMPARE(state("link nowhere/none.htm", page), State::Unknown);           // no nowhere/ above
+        QCOMPARE(state("link none.htm", page), State::Unknown);                   // no folder to tell
+        QCOMPARE(state("link TE001", page), State::NoPage);                       // a tutorial's link
+        QCOMPARE(state("bypass -h npc_%objectId%_Chat 3", page), State::Missing); // 30001.htm is here
+        QCOMPARE(state("bypass -h npc_%objectId%_Chat 3", html + "/quests/30001-01.htm"), State::Unknown);
+        QCOMPARE(state("bypass -h npc_%objectId%_Chat 2", page), State::Found);
+    }
+
+    // A slip of the pen, told from the names of a family.
+    void spelling_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<bool>("misspelt");
+        QTest::newRow("neighbours swapped") << "Chta"
+                                            << "Chat" << true;
+        QTest::newRow("letter left out") << "objetId"
+                                         << "objectId" << true;
+        QTest::newRow("letter added") << "multisselll"
+                                      << "multisell" << false;
+        QTest::newRow("one letter added") << "multiseell"
+                                          << "multisell" << true;
+        QTest::newRow("letter changed") << "SkilList"
+                                        << "SkillList" << true;
+        QTest::newRow("letter case") << "chat"
+                                     << "Chat" << false;
+        QTest::newRow("same") << "Quest"
+                              << "Quest" << false;
+        QTest::newRow("digit") << "clan6"
+                               << "clan5" << false;
+        QTest::newRow("digit added") << "Chat2"
+                                     << "Chat" << false;
+        QTest::newRow("underscore") << "clanname"
+                                    << "clan_name" << false;
+        QTest::newRow("plural") << "skills"
+                                << "skill" << false;
+        QTest::newRow("plural left out") << "castle"
+                                         << "castles" << false;
+        QTest::newRow("first letter") << "MPCost"
+                                      << "HPCost" << false;
+        QTest::newRow("last letters") << "currentmp"
+                                      << "currenthp" << false;
+        QTest::newRow("short") << "Buy"
+                               << "Bay" << false;
+        QTest::newRow("far") << "goto"
+                             << "Quest" << false;
+    }
+    void spelling()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, known);
+        QFETCH(bool, misspelt);
+        QCOMPARE(Dialect::looksMisspeltFor(written, QLatin1StringView(known.toLatin1())), misspelt);
+    }
+
+    void bypassCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meant");
+        using K = Dialect::BypassCommandProblem::Kind;
+        QTest::newRow("npc word") << "npc_%objectId%_Chat 1" << int(K::None) << "";
+        QTest::newRow("npc word misspelt") << "npc_%objectId%_Chta 1" << int(K::Misspelt) << "Chat";
+        QTest::newRow("npc word of a server's own") << "npc_%objectId%_myshop 1" << int(K::None) << "";
+        QTest::newRow("command misspelt") << "Qeust Q00001_Letters 1.htm" << int(K::Misspelt) << "Quest";
+        QTest::newRow("menu arguments") << "menu_select?ask=1&reply=2" << int(K::None) << "";
+        QTest::newRow("menu misspelt") << "menu_selcet?ask=1&reply=2" << int(K::Misspelt) << "menu_select";
+        QTest::newRow("admin family") << "admin_admn" << int(K::None) << "";
+        QTest::newRow("board family") << "_bbshom" << int(K::None) << "";
+        QTest::newRow("keyword twice") << "bypass -h Quest Q1 x" << int(K::KeywordTwice) << "";
+        QTest::newRow("npc without _") << "npc_%objectId%Chat 1" << int(K::NpcPrefix) << "";
+        QTest::newRow("npc with nothing") << "npc_%objectId%_" << int(K::NpcPrefix) << "";
+    }
+    void bypassCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, kind);
+        QFETCH(QString, meant);
+        const Dialect::BypassCommandProblem problem = Dialect::checkBypassCommand(command);
+        QCOMPARE(int(problem.kind), kind);
+        QCOMPARE(QString(problem.meant), meant);
+    }
+
+    void placeholders()
+    {
+        QVERIFY(Dialect::isKnownPlaceholder(u"objectId"));
+        QVERIFY(!Dialect::isKnownPlaceholder(u"objectid"));
+        QCOMPARE(QString(Dialect::placeholderMeant(u"objetId")), QStringLiteral("objectId"));
+        QCOMPARE(QString(Dialect::placeholderMeant(u"objectid")), QString()); // letter case: some servers
+        QCOMPARE(QString(Dialect::placeholderMeant(u"my_own_name")), QString());
+        const QString text = QStringLiteral("50% off %npcname%, {who} %x% 100%");
+        Dialect::PlaceholderAt at = Dialect::nextPlaceholder(text);
+        QCOMPARE(at.at, 8);
+        QCOMPARE(at.name, u"npcname");
+        at = Dialect::nextPlaceholder(text, at.at + at.name.size() + 2);
+        QCOMPARE(at.name, u"who");
+        QVERIFY(at.braces);
+        at = Dialect::nextPlaceholder(text, at.at + at.name.size() + 2);
+        QCOMPARE(at.name, u"x");
+        QCOMPARE(Dialect::nextPlaceholder(text, at.at + 3).at, -1);
+        QVERIFY(Dialect::hasServerPlaceholder(u"icon.{icon}"));
+        QVERIFY(!Dialect::hasServerPlaceholder(u"a}b{"));
     }
 
     // The client's rule: the full path first, then the name in any group of

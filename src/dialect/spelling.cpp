@@ -1,0 +1,78 @@
+#include "spelling.h"
+
+namespace Dialect {
+
+namespace {
+
+inline char16_t folded(QChar c)
+{
+    return c.toCaseFolded().unicode();
+}
+
+inline char16_t folded(char c)
+{
+    return QChar::fromLatin1(c).toCaseFolded().unicode();
+}
+
+// Characters that tell names of one family apart rather than slip in.
+inline bool isFamilyMark(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+} // namespace
+
+bool looksMisspeltFor(QStringView written, QLatin1StringView known)
+{
+    const qsizetype w = written.size(), k = known.size();
+    if (w < 4 || k < 4 || w - k > 1 || k - w > 1)
+        return false;
+    qsizetype first = 0;
+    const qsizetype common = std::min(w, k);
+    while (first < common && folded(written[first]) == folded(known[first]))
+        ++first;
+    const auto sameFrom = [&](qsizetype wFrom, qsizetype kFrom) {
+        if (w - wFrom != k - kFrom)
+            return false;
+        for (qsizetype i = 0; wFrom + i < w; ++i) {
+            if (folded(written[wFrom + i]) != folded(known[kFrom + i]))
+                return false;
+        }
+        return true;
+    };
+    if (w == k) {
+        if (first == w)
+            return false; // the same name
+        const char16_t wc = folded(written[first]), kc = folded(known[first]);
+        if (isFamilyMark(wc) || isFamilyMark(kc))
+            return false;
+        // Two neighbours swapped.
+        if (first + 1 < w && wc == folded(known[first + 1]) && folded(written[first + 1]) == kc)
+            return sameFrom(first + 2, first + 2);
+        // One letter changed.
+        return k >= 6 && first > 0 && first < k - 2 && sameFrom(first + 1, first + 1);
+    }
+    if (k < 5 || first == 0)
+        return false;
+    if (w > k) {
+        // One letter added.
+        return first < k && !isFamilyMark(folded(written[first])) && sameFrom(first + 1, first);
+    }
+    // One letter left out.
+    const char16_t left = folded(known[first]);
+    return !isFamilyMark(left) && !(first == k - 1 && left == u's') && sameFrom(first, first + 1);
+}
+
+QLatin1StringView likelyMeant(QStringView written, std::span<const QLatin1StringView> known)
+{
+    QLatin1StringView meant;
+    for (const QLatin1StringView name : known) {
+        if (name.compare(written, Qt::CaseInsensitive) == 0)
+            return {};
+        if (meant.isEmpty() && looksMisspeltFor(written, name))
+            meant = name;
+    }
+    return meant;
+}
+
+} // namespace Dialect
