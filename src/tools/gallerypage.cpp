@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -157,6 +158,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
         // The client's packages, in two groups under headings (setClient).
         m_library->setModel(new QStandardItemModel(m_library));
         m_library->setMaxVisibleItems(25);
+        m_library->view()->setMinimumWidth(240); // the headings in full
         // Typed text filters the thumbnails.
         connect(m_find, &QComboBox::editTextChanged, m_clientFilter,
                 [this](const QString &text) { m_clientFilter->setFilterFixedString(text.trimmed()); });
