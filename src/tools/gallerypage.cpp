@@ -8,6 +8,7 @@
 #include "dialect/texturepackages.h"
 #include "thumbnailmodel.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -221,20 +221,19 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
                                        : QStringLiteral("Inserting image (raw)"),
                               2));
     auto *about = new QLabel(
-        client ? QStringLiteral("Every texture of the game client named in Settings > Preview settings, a "
-                                "package at a time. Type in the find field to filter them by name.")
-        : custom
-            ? QStringLiteral(
-                  "Browse a folder of your own, for example textures extracted from your game client, "
-                  "and insert its pictures. The library text is used as the texture package.")
-            : QStringLiteral(
-                  "This is the Image tool. You can use it to insert any image available, into your "
-                  "document. Use Galleries to make your own galleries."));
+        client   ? QStringLiteral("Every texture of the game client named in Settings > Preview settings, a "
+                                    "package at a time. Type in the find field to filter them by name.")
+        : custom ? QStringLiteral(
+                       "Browse a folder of your own, for example textures extracted from your game client, "
+                       "and insert its pictures. The library text is used as the texture package.")
+                 : QStringLiteral(
+                       "This is the Image tool. You can use it to insert any image available, into your "
+                       "document. Use Galleries to make your own galleries."));
     about->setWordWrap(true);
     left->addWidget(about);
     if (client) {
-        m_clientNote = new QLabel(QStringLiteral(
-            "No game client is named: name its folder in Settings > Preview settings to browse its textures."));
+        m_clientNote = new QLabel(QStringLiteral("No game client is named: name its folder in Settings > "
+                                                 "Preview settings to browse its textures."));
         m_clientNote->setObjectName(QStringLiteral("clientNote"));
         m_clientNote->setWordWrap(true);
         left->addWidget(m_clientNote);
@@ -557,7 +556,8 @@ QString GalleryPage::insertionText() const
     const bool client = m_kind == Kind::Client;
     const int modelRow = client ? clientRow(row) : row;
     // The client page inserts names as pages write them.
-    const QString texture = client ? m_clientModel->pageName(modelRow) : textureName(libraryText(), m_model->fileName(row));
+    const QString texture =
+        client ? m_clientModel->pageName(modelRow) : textureName(libraryText(), m_model->fileName(row));
     QString width, height;
     if (m_customSize->isChecked()) {
         width = m_width->text();
