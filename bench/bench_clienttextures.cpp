@@ -163,8 +163,8 @@ int main(int argc, char **argv)
     QList<TestClientFolder::Texture> textures;
     for (int i = 0; i < kTextures; ++i) {
         const QSize size = textureSize(i);
-        textures.append({QStringLiteral("L2UI_CT1"), i % 2 ? QStringLiteral("Bench") : QString(), textureName(i),
-                         TestClientFolder::picture(size.width(), size.height(), i)});
+        textures.append({QStringLiteral("L2UI_CT1"), i % 2 ? QStringLiteral("Bench") : QString(),
+                         textureName(i), TestClientFolder::picture(size.width(), size.height(), i)});
     }
     const QString clientFolder = work.filePath(QStringLiteral("client"));
     g.texturesFolder = work.filePath(QStringLiteral("textures"));
@@ -174,7 +174,8 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const TestClientFolder::Texture &t : textures) {
-        if (!t.image.save(g.texturesFolder + QStringLiteral("/L2UI_CT1/") + t.name + QStringLiteral(".png"))) {
+        if (!t.image.save(g.texturesFolder + QStringLiteral("/L2UI_CT1/") + t.name +
+                          QStringLiteral(".png"))) {
             std::fprintf(stderr, "cannot write the textures folder\n");
             return 1;
         }

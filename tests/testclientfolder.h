@@ -33,7 +33,8 @@ inline QImage picture(int w, int h, int seed)
             image.setPixel(x, y,
                            frame ? qRgba(255, 255 - seed * 20 % 256, seed * 40 % 256, 255)
                                  : qRgba((x * 255 / qMax(1, w - 1) + seed * 37) % 256,
-                                         (y * 255 / qMax(1, h - 1) + seed * 71) % 256, (seed * 53) % 256, alpha));
+                                         (y * 255 / qMax(1, h - 1) + seed * 71) % 256, (seed * 53) % 256,
+                                         alpha));
         }
     }
     return image;

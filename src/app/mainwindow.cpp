@@ -60,7 +60,8 @@ QString tooLargeToPreview(qint64 bytes)
 
 } // namespace
 
-MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : MainWindow(arguments, QString(), parent)
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
+    : MainWindow(arguments, QString(), parent)
 {
 }
 

@@ -4,10 +4,10 @@
 #include "client/clientfiles.h"
 #include "mainwindow.h"
 #include "pageassistant.h"
-#include "tools/imagegallery.h"
 #include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
+#include "tools/imagegallery.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -80,7 +80,8 @@ void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &sett
 {
     // The client is read in place and lazily: naming it costs nothing until
     // a page asks for a texture.
-    const QString clientFolder = m_clientFolderOverride.isEmpty() ? settings.clientFolder : m_clientFolderOverride;
+    const QString clientFolder =
+        m_clientFolderOverride.isEmpty() ? settings.clientFolder : m_clientFolderOverride;
     if (!m_client || clientFolder != m_clientFolder) {
         m_clientFolder = clientFolder;
         m_client = clientFolder.isEmpty() ? nullptr : std::make_shared<const ClientFiles>(clientFolder);

@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {

@@ -66,9 +66,9 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        static const QStringList withValue{u"--textures"_s,     u"--client"_s,       u"--format"_s,       u"--select"_s,
-                                           u"--ignore"_s,       u"--min-severity"_s, u"--max-warnings"_s,
-                                           u"--max-per-file"_s, u"--color"_s};
+        static const QStringList withValue{u"--textures"_s,     u"--client"_s,       u"--format"_s,
+                                           u"--select"_s,       u"--ignore"_s,       u"--min-severity"_s,
+                                           u"--max-warnings"_s, u"--max-per-file"_s, u"--color"_s};
         if (!withValue.contains(name)) {
             parsed.error = u"unknown option %1"_s.arg(argument);
             return parsed;

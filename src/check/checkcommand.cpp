@@ -1,14 +1,14 @@
 #include "checkcommand.h"
 #include "check/checkarguments.h"
-#include "check/clienttexturenames.h"
 #include "check/checkconfig.h"
+#include "check/clienttexturenames.h"
 #include "check/jsonformat.h"
 #include "check/pagecheck.h"
 #include "check/sarifformat.h"
 #include "check/textformat.h"
 #include "dialect/pagefiles.h"
-#include "dialect/texturecatalog.h"
 #include "client/clientfinder.h"
+#include "dialect/texturecatalog.h"
 #include "text/textfile.h"
 
 #include <QDir>
@@ -226,8 +226,9 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
     if (!parsed.clientFolder.isEmpty()) {
         clientFolder = ClientFinder::clientFolderFor(parsed.clientFolder);
         if (clientFolder.isEmpty()) {
-            printError(u"dravik-devtools: %1 is no game client folder (it has no system and systextures folders)"_s
-                           .arg(parsed.clientFolder));
+            printError(
+                u"dravik-devtools: %1 is no game client folder (it has no system and systextures folders)"_s
+                    .arg(parsed.clientFolder));
             return 2;
         }
     }

@@ -613,7 +613,8 @@ private:
         const QStringView package = Dialect::texturePackageOf(value);
         QString message;
         if (package.isEmpty())
-            message = u"\"%1\" is no texture name: the client names textures package.name"_s.arg(value.toString());
+            message =
+                u"\"%1\" is no texture name: the client names textures package.name"_s.arg(value.toString());
         else if (!textures->knowsUserTextures() && !textures->hasPackage(package))
             message = u"\"%1\" is not a package the client is known to have"_s.arg(package.toString());
         else if (!textures->knowsUserTextures() || textures->contains(value))
@@ -624,7 +625,8 @@ private:
             message = u"The client has no texture \"%1\""_s.arg(value.toString());
         else
             message = u"The client textures folder has no texture \"%1\""_s.arg(value.toString());
-        add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture, message);
+        add(attribute.valueLine, attribute.valueColumn, Severity::Warning, CheckRule::MissingTexture,
+            message);
     }
 
     void checkAction(const ScannedAttribute &attribute)

@@ -95,8 +95,9 @@ void walk(const QString &root, QStringList &found, QSet<QString> &foundSet)
         for (const QString &child : children) {
             // Wine's own system folder holds thousands of folders and no game.
             if (child.compare(QLatin1StringView("windows"), Qt::CaseInsensitive) == 0 &&
-                QFileInfo(folder.path).fileName().compare(QLatin1StringView("drive_c"), Qt::CaseInsensitive) ==
-                    0)
+                QFileInfo(folder.path)
+                        .fileName()
+                        .compare(QLatin1StringView("drive_c"), Qt::CaseInsensitive) == 0)
                 continue;
             queue.push_back({folder.path + QLatin1Char('/') + child, folder.depth + 1});
         }
@@ -150,9 +151,10 @@ QStringList searchRoots(const QString &home, const QString &winePrefix)
     for (const char *bottles :
          {"/.local/share/bottles/bottles", "/.var/app/com.usebottles.bottles/data/bottles/bottles"})
         addEach(h + QLatin1StringView(bottles), QStringLiteral("/drive_c"), roots, seen);
-    for (const char *steam : {"/.steam/steam", "/.local/share/Steam", "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
-        addEach(h + QLatin1StringView(steam) + QStringLiteral("/steamapps/compatdata"), QStringLiteral("/pfx/drive_c"),
-                roots, seen);
+    for (const char *steam :
+         {"/.steam/steam", "/.local/share/Steam", "/.var/app/com.valvesoftware.Steam/.local/share/Steam"})
+        addEach(h + QLatin1StringView(steam) + QStringLiteral("/steamapps/compatdata"),
+                QStringLiteral("/pfx/drive_c"), roots, seen);
     return roots;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Picture files, in the order preferred when a texture has several.
 const QStringList &pictureSuffixes()
 {
-    static const QStringList suffixes{QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpg"),
+    static const QStringList suffixes{QStringLiteral("png"),  QStringLiteral("gif"), QStringLiteral("jpg"),
                                       QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("tga"),
                                       QStringLiteral("dds")};
     return suffixes;
@@ -119,13 +119,15 @@ const TextureFolder::Package &TextureFolder::package(QStringView name) const
             for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
                 const int rank = suffixRank(file);
                 if (rank >= 0)
-                    pictures.append({at.prefix + file.left(file.lastIndexOf(u'.')), at.depth, rank, at.dir + file});
+                    pictures.append(
+                        {at.prefix + file.left(file.lastIndexOf(u'.')), at.depth, rank, at.dir + file});
             }
             if (at.depth >= kMaxGroupDepth)
                 continue;
             // Linked folders are not entered: they could lead anywhere, or
             // back up.
-            for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+            for (const QString &sub :
+                 dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
                 pending.push_back({at.dir + sub + u'/', at.prefix + sub + u'.', at.depth + 1});
         }
     }
@@ -195,7 +197,8 @@ QStringList TextureFolder::packages() const
         for (const QString &folder : listing.folders) {
             QString name = folder;
             for (const Dialect::TexturePackage &p : Dialect::texturePackages()) {
-                if (!p.folder.isEmpty() && QString(p.folder).chopped(1).compare(folder, Qt::CaseInsensitive) == 0)
+                if (!p.folder.isEmpty() &&
+                    QString(p.folder).chopped(1).compare(folder, Qt::CaseInsensitive) == 0)
                     name = p.name;
             }
             names.append(name);

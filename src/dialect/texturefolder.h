@@ -51,7 +51,7 @@ private:
         QDateTime stamp;
         QStringList folders, files;
     };
-    const Listing &rootListing() const;            // with m_mutex held
+    const Listing &rootListing() const;             // with m_mutex held
     const Package &package(QStringView name) const; // with m_mutex held
     QDateTime packageStamp(const QString &folded) const;
     QStringList packageFolders(const QString &folded) const; // with m_mutex held

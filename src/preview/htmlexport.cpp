@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
 #include <QUrl>
 
 namespace HtmlExport {
@@ -40,7 +40,8 @@ public:
     PictureCopier(const QString &pageUrl, const TextureSources &sources, const QString &file)
         : m_page(pageUrl), m_sources(sources), m_target(picturesFolder(file)),
           m_targetName(QFileInfo(m_target).fileName()),
-          m_img(QFileInfo(sources.programFolder + QStringLiteral("img")).canonicalFilePath() + QLatin1Char('/'))
+          m_img(QFileInfo(sources.programFolder + QStringLiteral("img")).canonicalFilePath() +
+                QLatin1Char('/'))
     {
     }
 

@@ -27,9 +27,10 @@ struct RenderArgs {
     QString clientFolder, texturesFolder;
 };
 
-const char kUsage[] =
-    "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor] [--client DIR] [--textures DIR]\n"
-    "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor] [--client DIR] [--textures DIR]\n";
+const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor] [--client "
+                      "DIR] [--textures DIR]\n"
+                      "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor] [--client "
+                      "DIR] [--textures DIR]\n";
 
 // What the command prints is its progress and its failures. Qt and its
 // browser engine report how they start without a display (no GPU, no
@@ -177,9 +178,9 @@ int runRenderCommand(int argc, char **argv)
         client = std::make_shared<const ClientFiles>(args.clientFolder);
     PreviewOptions::setClient(client);
 
-    const int code = folder ? runFolderRenderCommand(args.input, args.output, view)
-                            : renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view,
-                                         args.output);
+    const int code =
+        folder ? runFolderRenderCommand(args.input, args.output, view)
+               : renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view, args.output);
     // Client files that could not be read: their textures show as missing.
     if (client) {
         for (const QString &problem : client->problems())

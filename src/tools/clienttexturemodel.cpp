@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
-ClientTextureModel::ClientTextureModel(QObject *parent) : QAbstractListModel(parent), m_workers(new QThreadPool(this))
+ClientTextureModel::ClientTextureModel(QObject *parent)
+    : QAbstractListModel(parent), m_workers(new QThreadPool(this))
 {
     // One worker: decoding is quick, and the window stays responsive while
     // the other core serves it.
@@ -81,7 +82,8 @@ void ClientTextureModel::requestThumbnail(int row) const
     const QString name = m_names.at(row);
     m_workers->start([self, generation, client, name, row] {
         const ClientFiles::Texture texture = client->texture(name);
-        const QImage picture = texture.status == ClientFiles::Texture::Status::Found ? texture.image : QImage();
+        const QImage picture =
+            texture.status == ClientFiles::Texture::Status::Found ? texture.image : QImage();
         const QImage tile = ThumbnailModel::tileFor(picture);
         const QSize size = picture.size();
         QMetaObject::invokeMethod(

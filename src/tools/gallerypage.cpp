@@ -8,6 +8,7 @@
 #include "dialect/texturepackages.h"
 #include "thumbnailmodel.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -157,6 +158,7 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
         // The client's packages, in two groups under headings (setClient).
         m_library->setModel(new QStandardItemModel(m_library));
         m_library->setMaxVisibleItems(25);
+        m_library->view()->setMinimumWidth(240); // the headings in full
         // Typed text filters the thumbnails.
         connect(m_find, &QComboBox::editTextChanged, m_clientFilter,
                 [this](const QString &text) { m_clientFilter->setFilterFixedString(text.trimmed()); });
@@ -219,20 +221,19 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
                                        : QStringLiteral("Inserting image (raw)"),
                               2));
     auto *about = new QLabel(
-        client ? QStringLiteral("Every texture of the game client named in Settings > Preview settings, a "
-                                "package at a time. Type in the find field to filter them by name.")
-        : custom
-            ? QStringLiteral(
-                  "Browse a folder of your own, for example textures extracted from your game client, "
-                  "and insert its pictures. The library text is used as the texture package.")
-            : QStringLiteral(
-                  "This is the Image tool. You can use it to insert any image available, into your "
-                  "document. Use Galleries to make your own galleries."));
+        client   ? QStringLiteral("Every texture of the game client named in Settings > Preview settings, a "
+                                    "package at a time. Type in the find field to filter them by name.")
+        : custom ? QStringLiteral(
+                       "Browse a folder of your own, for example textures extracted from your game client, "
+                       "and insert its pictures. The library text is used as the texture package.")
+                 : QStringLiteral(
+                       "This is the Image tool. You can use it to insert any image available, into your "
+                       "document. Use Galleries to make your own galleries."));
     about->setWordWrap(true);
     left->addWidget(about);
     if (client) {
-        m_clientNote = new QLabel(QStringLiteral(
-            "No game client is named: name its folder in Settings > Preview settings to browse its textures."));
+        m_clientNote = new QLabel(QStringLiteral("No game client is named: name its folder in Settings > "
+                                                 "Preview settings to browse its textures."));
         m_clientNote->setObjectName(QStringLiteral("clientNote"));
         m_clientNote->setWordWrap(true);
         left->addWidget(m_clientNote);
@@ -555,7 +556,8 @@ QString GalleryPage::insertionText() const
     const bool client = m_kind == Kind::Client;
     const int modelRow = client ? clientRow(row) : row;
     // The client page inserts names as pages write them.
-    const QString texture = client ? m_clientModel->pageName(modelRow) : textureName(libraryText(), m_model->fileName(row));
+    const QString texture =
+        client ? m_clientModel->pageName(modelRow) : textureName(libraryText(), m_model->fileName(row));
     QString width, height;
     if (m_customSize->isChecked()) {
         width = m_width->text();

@@ -59,11 +59,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("help") << QStringList{"--help"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
+        QTest::newRow("help") << QStringList{"--help"}
+                              << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
         QTest::newRow("-h with a file")
             << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
-        QTest::newRow("help of a command")
-            << QStringList{"--check", "--help"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
+        QTest::newRow("help of a command") << QStringList{"--check", "--help"}
+                                           << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
         QTest::newRow("version") << QStringList{"--version"}
                                  << QByteArray("dravik-devtools " DRAVIK_VERSION "\n");
     }
@@ -84,13 +85,27 @@ private Q_SLOTS:
         QVERIFY2(out.startsWith(expected), out.constData());
         if (expected.startsWith("Usage")) {
             // Every way to start the program, and every option of the check.
-            for (const char *mode :
-                 {"--preview-html FILE", "--render FILE -o OUT.png", "--render DIR -o OUTDIR",
-                  "--multisell [FILE|-]", "--check [OPTIONS] [--] PATH...", "--quit-after-first-preview",
-                  "--version", "--textures DIR", "--format text|json|sarif", "--select RULE", "--ignore RULE",
-                  "--min-severity", "--max-warnings N", "--max-per-file N", "--color auto|always|never",
-                  ".dravikcheck", "dravik-check: ignore", "self-closed-link", "--client DIR",
-                  "-o OUT.png [--view chat|board|editor] [--client DIR]\n                       [--textures DIR]"})
+            for (const char *mode : {"--preview-html FILE",
+                                     "--render FILE -o OUT.png",
+                                     "--render DIR -o OUTDIR",
+                                     "--multisell [FILE|-]",
+                                     "--check [OPTIONS] [--] PATH...",
+                                     "--quit-after-first-preview",
+                                     "--version",
+                                     "--textures DIR",
+                                     "--format text|json|sarif",
+                                     "--select RULE",
+                                     "--ignore RULE",
+                                     "--min-severity",
+                                     "--max-warnings N",
+                                     "--max-per-file N",
+                                     "--color auto|always|never",
+                                     ".dravikcheck",
+                                     "dravik-check: ignore",
+                                     "self-closed-link",
+                                     "--client DIR",
+                                     "-o OUT.png [--view chat|board|editor] [--client DIR]\n                 "
+                                     "      [--textures DIR]"})
                 QVERIFY2(out.contains(mode), mode);
         }
     }

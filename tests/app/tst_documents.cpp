@@ -3,9 +3,9 @@
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
 #include "app/dialogs/editorextrastate.h"
+#include "app/dialogs/previewsettingsdialog.h"
 #include "app/documentstatusbar.h"
 #include "app/mainwindow.h"
-#include "app/dialogs/previewsettingsdialog.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
 #include "preview/previewoptions.h"
@@ -34,8 +34,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <csignal>
@@ -50,7 +50,8 @@ class FakeHome
 {
 public:
     explicit FakeHome(const QString &winePrefix = QString())
-        : m_home(qgetenv("HOME")), m_prefix(qgetenv("WINEPREFIX")), m_hadPrefix(qEnvironmentVariableIsSet("WINEPREFIX"))
+        : m_home(qgetenv("HOME")), m_prefix(qgetenv("WINEPREFIX")),
+          m_hadPrefix(qEnvironmentVariableIsSet("WINEPREFIX"))
     {
         qputenv("HOME", m_dir.path().toUtf8());
         if (winePrefix.isEmpty())
@@ -588,7 +589,9 @@ private Q_SLOTS:
             auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
             QTRY_VERIFY(!dialog->isSearching());
             QCOMPARE(dialog->foundClientFolders(), QStringList());
-            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))->text().contains(u"No game client"));
+            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))
+                        ->text()
+                        .contains(u"No game client"));
             QCOMPARE(delay->minimum(), 0.3);
             QCOMPARE(delay->maximum(), 5.0);
             // a folder that does not exist is refused with a message, the dialog stays
@@ -641,8 +644,8 @@ private Q_SLOTS:
         makeClient(prefix.filePath("drive_c/L2"), "SYSTEM", "L2.EXE", "SysTextures");
         makeClient(home.path(".wine/drive_c/Program Files/NCSoft/Lineage II"), "system", "l2.ini");
         makeClient(home.path(".wine/drive_c/Program Files/Decoy"), "system", nullptr); // no l2.exe, no l2.ini
-        makeClient(home.path(".wine/drive_c/windows/L2"));                          // not looked into
-        makeClient(home.path(".wine/drive_c/a/b/c/d/e/f/g/Deep"));                   // too deep
+        makeClient(home.path(".wine/drive_c/windows/L2"));                             // not looked into
+        makeClient(home.path(".wine/drive_c/a/b/c/d/e/f/g/Deep"));                     // too deep
         makeClient(home.path("elsewhere/L2"));
         QVERIFY(QDir().mkpath(home.path(".wine/drive_c/users/me")));
         QVERIFY(QFile::link(home.path(""), home.path(".wine/drive_c/users/me/Desktop"))); // a loop
@@ -663,7 +666,9 @@ private Q_SLOTS:
             real(home.path(".local/share/bottles/bottles/Gaming/drive_c/Lineage II")),
             real(home.path(".local/share/Steam/steamapps/compatdata/123/pfx/drive_c/L2"))};
 
-        auto clickOk = [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); };
+        auto clickOk = [](QDialog *d) {
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        };
         AppTest::answerNext<QDialog>([&](QDialog *d) {
             auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
             QVERIFY(dialog);
@@ -672,7 +677,8 @@ private Q_SLOTS:
             auto *field = d->findChild<QComboBox *>(QStringLiteral("clientFolder"));
             QCOMPARE(field->count(), expected.size());
             QCOMPARE(field->currentText(), expected.first()); // offered
-            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))->text().contains(u"Found 7"));
+            QVERIFY(
+                d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))->text().contains(u"Found 7"));
             field->setCurrentIndex(1); // the user picks another
             clickOk(d);
         });

@@ -6,10 +6,10 @@
 #include "app/pageassistant.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
-#include "testclientfolder.h"
 #include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
 #include "preview/webtestsupport.h"
+#include "testclientfolder.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -222,7 +222,8 @@ private Q_SLOTS:
         auto *panel = assistant->findingsPanel();
         // Without a client or its textures, nothing is said of L2UI.Nope.
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
-        QVERIFY(panel->topLevelItem(0)->text(2).contains(u"\"l2iu\" is not a package the client is known to have"));
+        QVERIFY(panel->topLevelItem(0)->text(2).contains(
+            u"\"l2iu\" is not a package the client is known to have"));
 
         AppTest::answerNext<QFileDialog>([&](QFileDialog *dialog) {
             dialog->setDirectory(textures.path());
@@ -232,7 +233,8 @@ private Q_SLOTS:
         QCOMPARE(assistant->clientTexturesFolder(), textures.path());
         editor->append(" ");
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
-        QVERIFY(panel->topLevelItem(0)->text(2).contains(u"The client textures folder has no texture \"L2UI.Nope\""));
+        QVERIFY(panel->topLevelItem(0)->text(2).contains(
+            u"The client textures folder has no texture \"L2UI.Nope\""));
 
         // One folder for the checks and the preview, kept for the next start.
         QCOMPARE(PreviewOptions::clientTexturesFolder(), textures.path());
@@ -252,9 +254,10 @@ private Q_SLOTS:
     {
         QTemporaryDir client;
         QVERIFY(TestClientFolder::write(
-            client.path(), {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", TestClientFolder::picture(8, 8, 1)},
-                            {"L2UI_CT1", "Button", "Button_DF_Small", TestClientFolder::picture(8, 8, 2)},
-                            {"Interface", "", "Panel", TestClientFolder::picture(8, 8, 3)}}));
+            client.path(),
+            {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", TestClientFolder::picture(8, 8, 1)},
+             {"L2UI_CT1", "Button", "Button_DF_Small", TestClientFolder::picture(8, 8, 2)},
+             {"Interface", "", "Panel", TestClientFolder::picture(8, 8, 3)}}));
         form = std::make_unique<MainWindow>(QStringList(), client.path());
         form->action("showPreviewAtStartup")->setChecked(false);
         form->show();

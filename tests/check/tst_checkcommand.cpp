@@ -133,26 +133,29 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString client = dir.filePath("Lineage II");
-        QVERIFY(TestClientFolder::write(client, {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG",
-                                                  TestClientFolder::picture(4, 4, 1)},
-                                                 {"L2UI_CT1", "", "Button_DF", TestClientFolder::picture(4, 4, 2)},
-                                                 {"Interface", "", "Frame", TestClientFolder::picture(2, 2, 3)}}));
+        QVERIFY(TestClientFolder::write(
+            client, {{"L2UI_CT1", "Windows", "Windows_DF_TooltipBG", TestClientFolder::picture(4, 4, 1)},
+                     {"L2UI_CT1", "", "Button_DF", TestClientFolder::picture(4, 4, 2)},
+                     {"Interface", "", "Frame", TestClientFolder::picture(2, 2, 3)}}));
         write(dir.filePath("page.htm"),
               "<html><body>\n"
               "<img src=\"l2ui_ct1.Windows_DF_TooltipBG\" width=4 height=4>\n"
-              "<button back=\"L2UI_CT1.Button_DF\" fore=\"l2ui_ct1.button_df\" action=\"bypass x\" width=4 height=4>\n"
+              "<button back=\"L2UI_CT1.Button_DF\" fore=\"l2ui_ct1.button_df\" action=\"bypass x\" width=4 "
+              "height=4>\n"
               "<img src=\"Interface.Frame\" width=2 height=2>\n"
               "<img src=\"L2UI_CT1.Nope\" width=1 height=1><img src=\"icon.skill1\" width=1 height=1>\n"
               "</body></html>\n");
 
         Result r = run({"page.htm"}, dir.path());
         QCOMPARE(places(r.out), QStringList{"4:11 warning missing-texture"});
-        QVERIFY2(r.out.contains("\"Interface\" is not a package the client is known to have"), r.out.constData());
+        QVERIFY2(r.out.contains("\"Interface\" is not a package the client is known to have"),
+                 r.out.constData());
 
         for (const QString &named : {client, client + "/system"}) {
             r = run({"--client", named, "page.htm"}, dir.path());
             QCOMPARE(r.code, 0);
-            QCOMPARE(places(r.out), (QStringList{"5:11 warning missing-texture", "5:53 warning missing-texture"}));
+            QCOMPARE(places(r.out),
+                     (QStringList{"5:11 warning missing-texture", "5:53 warning missing-texture"}));
             QVERIFY2(r.out.contains("The client has no texture \"L2UI_CT1.Nope\""), r.out.constData());
             QVERIFY2(r.out.contains("The client has no texture package \"icon\""), r.out.constData());
             QVERIFY2(r.err.contains("1 pages checked: 0 errors, 2 warnings"), r.err.constData());

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -527,12 +527,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message"); // empty: no finding
-        QTest::newRow("the client has it") << "l2ui_ct1.BUTTON_DF" << "";
-        QTest::newRow("the client lacks it") << "L2UI.Nope" << "The client has no texture \"L2UI.Nope\"";
-        QTest::newRow("the client lacks the package")
-            << "icon.skill1" << "The client has no texture package \"icon\"";
-        QTest::newRow("no texture name") << "nodot" << "\"nodot\" is no texture name";
-        QTest::newRow("placeholder") << "Crest.crest_%id%" << "";
+        QTest::newRow("the client has it") << "l2ui_ct1.BUTTON_DF"
+                                           << "";
+        QTest::newRow("the client lacks it") << "L2UI.Nope"
+                                             << "The client has no texture \"L2UI.Nope\"";
+        QTest::newRow("the client lacks the package") << "icon.skill1"
+                                                      << "The client has no texture package \"icon\"";
+        QTest::newRow("no texture name") << "nodot"
+                                         << "\"nodot\" is no texture name";
+        QTest::newRow("placeholder") << "Crest.crest_%id%"
+                                     << "";
     }
     void texturesOnceTheClientIsKnown()
     {
@@ -557,9 +561,11 @@ private Q_SLOTS:
         TextureCatalog textures = shippedTextures();
         CheckOptions options;
         options.textures = &textures;
-        const QList<Finding> findings = checkPage({"<img src=\"Interface.x\"><img src=\"icon.none\">"}, options).findings;
+        const QList<Finding> findings =
+            checkPage({"<img src=\"Interface.x\"><img src=\"icon.none\">"}, options).findings;
         QCOMPARE(describe(findings), QStringList{"1:11 warning missing-texture"});
-        QCOMPARE(findings[0].message, QStringLiteral("\"Interface\" is not a package the client is known to have"));
+        QCOMPARE(findings[0].message,
+                 QStringLiteral("\"Interface\" is not a package the client is known to have"));
         // Without a catalog textures go unchecked.
         QVERIFY(checkPage({"<img src=\"Interface.x\">"}).findings.isEmpty());
     }

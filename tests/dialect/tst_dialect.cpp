@@ -267,16 +267,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("found");
-        QTest::newRow("top-level name") << "P.Tex" << "top";
-        QTest::newRow("full path with a group") << "p.g.TEX" << "in g";
-        QTest::newRow("name of a grouped texture") << "P.only" << "in h";
-        QTest::newRow("wrong group, known name") << "P.x.Only" << "in h";
-        QTest::newRow("first group added wins") << "P.twice" << "in a";
-        QTest::newRow("full path beats the first group") << "P.b.twice" << "in b";
-        QTest::newRow("unknown name") << "P.none" << "";
-        QTest::newRow("unknown package") << "Q.Tex" << "";
-        QTest::newRow("no package") << "Tex" << "";
-        QTest::newRow("no name") << "P." << "";
+        QTest::newRow("top-level name") << "P.Tex"
+                                        << "top";
+        QTest::newRow("full path with a group") << "p.g.TEX"
+                                                << "in g";
+        QTest::newRow("name of a grouped texture") << "P.only"
+                                                   << "in h";
+        QTest::newRow("wrong group, known name") << "P.x.Only"
+                                                 << "in h";
+        QTest::newRow("first group added wins") << "P.twice"
+                                                << "in a";
+        QTest::newRow("full path beats the first group") << "P.b.twice"
+                                                         << "in b";
+        QTest::newRow("unknown name") << "P.none"
+                                      << "";
+        QTest::newRow("unknown package") << "Q.Tex"
+                                         << "";
+        QTest::newRow("no package") << "Tex"
+                                    << "";
+        QTest::newRow("no name") << "P."
+                                 << "";
     }
     void textureNameRule()
     {
@@ -370,7 +380,8 @@ private Q_SLOTS:
         QVERIFY(catalog.knowsUserTextures());
         QVERIFY(catalog.contains(u"l2ui_ct1.button_df") && catalog.contains(u"ICON.skill1"));
         QVERIFY(!catalog.contains(u"L2UI.SquareGray"));
-        QVERIFY(catalog.hasPackage(u"Interface") && catalog.hasPackage(u"icon") && !catalog.hasPackage(u"l2ui"));
+        QVERIFY(catalog.hasPackage(u"Interface") && catalog.hasPackage(u"icon") &&
+                !catalog.hasPackage(u"l2ui"));
         // Packages first, then a package's names from every source.
         QCOMPARE(catalog.completionNames(u"l"), (QStringList{"icon.", "Interface.", "L2UI.", "L2UI_CT1."}));
         QCOMPARE(catalog.completionNames(u"L2UI_CT1.B"), QStringList{"L2UI_CT1.Button_DF"});

@@ -1,13 +1,13 @@
 // Exports of a preview page: the HTML document with its pictures beside it
 // (opened again in a browser), the PDF document and the printout (their
 // pages counted).
+#include "client/clientfiles.h"
 #include "common/programfolder.h"
+#include "pdfpages.h"
 #include "preview/htmlexport.h"
 #include "preview/pageexporter.h"
-#include "pdfpages.h"
 #include "preview/previewoptions.h"
 #include "preview/previewtransform.h"
-#include "client/clientfiles.h"
 #include "testclientfolder.h"
 #include "webtestsupport.h"
 
@@ -205,11 +205,12 @@ void TestPageExport::htmlExportWritesClientTextures()
     const QString file = m_out.filePath(QStringLiteral("client.html"));
     const QStringList page = {
         "<html><body>",
-        "<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=16 height=12><img src=\"Interface.Panel\" width=20 height=10>",
+        "<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=16 height=12><img src=\"Interface.Panel\" width=20 "
+        "height=10>",
         "<img src=\"l2ui_ct1.button_df\" width=10 height=10><img src=\"icon.skill4300\" width=32 height=32>",
         "</body></html>"};
-    const QString error =
-        exportPage([&](PageExporter &e) { e.writeHtml(buildPreviewHtml(page, ProgramFolder::path()), file); });
+    const QString error = exportPage(
+        [&](PageExporter &e) { e.writeHtml(buildPreviewHtml(page, ProgramFolder::path()), file); });
     PreviewOptions::setClient(nullptr);
     PreviewOptions::setClientTexturesFolder(QString());
     QCOMPARE(error, QString());

@@ -1,5 +1,6 @@
 // Marked action links, picture look-up and the preview file clean-up: the
 // parts of the preview that need no browser.
+#include "client/clientfiles.h"
 #include "common/programfolder.h"
 #include "preview/actionlinks.h"
 #include "preview/imgpath.h"
@@ -7,7 +8,6 @@
 #include "preview/previewoptions.h"
 #include "preview/previewtransform.h"
 #include "preview/texturesources.h"
-#include "client/clientfiles.h"
 #include "testclientfolder.h"
 
 #include <QFile>
@@ -208,14 +208,15 @@ void TestPreviewLinks::textureLookup_data()
     QTest::addColumn<bool>("withClient"); // and a client
     QTest::addColumn<QString>("found");   // "client", a file relative to the work folder, or "": none
 
-    QTest::newRow("folder first") << "l2ui_ct1.button_df" << true << true << "textures/L2UI_CT1/Button_DF.png";
+    QTest::newRow("folder first") << "l2ui_ct1.button_df" << true << true
+                                  << "textures/L2UI_CT1/Button_DF.png";
     QTest::newRow("client before shipped") << "l2ui_ct1.button_df" << false << true << "client";
     QTest::newRow("shipped without folder or client")
         << "l2ui_ct1.button_df" << false << false << "prog/img/l2ui_ct1/button_df.png";
     QTest::newRow("folder, flat layout")
         << "L2UI_CH3.TAB_SELECTED" << true << true << "textures/l2ui_ch3.Tab_Selected.png";
-    QTest::newRow("folder, group as folder")
-        << "l2ui_ct1.button.button_df_small" << true << false << "textures/L2UI_CT1/Button/Button_DF_Small.png";
+    QTest::newRow("folder, group as folder") << "l2ui_ct1.button.button_df_small" << true << false
+                                             << "textures/L2UI_CT1/Button/Button_DF_Small.png";
     QTest::newRow("folder, grouped name alone")
         << "l2ui_ct1.Button_DF_Small" << true << false << "textures/L2UI_CT1/Button/Button_DF_Small.png";
     QTest::newRow("folder jpeg") << "icon.photo" << true << false << "textures/Icon/Photo.JPG";
@@ -224,7 +225,8 @@ void TestPreviewLinks::textureLookup_data()
     QTest::newRow("shipped sek") << "sek.cbui355" << true << false << "prog/img/sek/cbui355.png";
     QTest::newRow("shipped, group in the file name")
         << "L2UI_CT1.Windows_DF_Frame" << true << true << "prog/img/l2ui_ct1/Windows.Windows_DF_Frame.png";
-    QTest::newRow("shipped package in name") << "BR_CashTex.item" << true << true << "prog/img/br_cashtex.item.png";
+    QTest::newRow("shipped package in name")
+        << "BR_CashTex.item" << true << true << "prog/img/br_cashtex.item.png";
     QTest::newRow("nowhere") << "l2ui.none" << true << true << "";
     QTest::newRow("no package") << "cbui355" << true << true << "";
     QTest::newRow("escape") << "l2ui_ct1../../secret" << true << true << "";
@@ -238,11 +240,11 @@ void TestPreviewLinks::textureLookup()
     QFETCH(QString, found);
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    for (const char *path : {"textures/L2UI_CT1/Button_DF.png", "textures/l2ui_ch3.Tab_Selected.png",
-                             "textures/L2UI_CT1/Button/Button_DF_Small.png", "textures/Icon/Photo.JPG",
-                             "prog/img/l2ui_ct1/button_df.png", "prog/img/sek/cbui355.png",
-                             "prog/img/br_cashtex.item.png", "prog/img/l2ui_ct1/Windows.Windows_DF_Frame.png",
-                             "secret.png"}) {
+    for (const char *path :
+         {"textures/L2UI_CT1/Button_DF.png", "textures/l2ui_ch3.Tab_Selected.png",
+          "textures/L2UI_CT1/Button/Button_DF_Small.png", "textures/Icon/Photo.JPG",
+          "prog/img/l2ui_ct1/button_df.png", "prog/img/sek/cbui355.png", "prog/img/br_cashtex.item.png",
+          "prog/img/l2ui_ct1/Windows.Windows_DF_Frame.png", "secret.png"}) {
         const QString full = root + QLatin1StringView(path);
         QDir().mkpath(QFileInfo(full).absolutePath());
         QFile f(full);
@@ -267,8 +269,9 @@ void TestPreviewLinks::textureLookup()
     } else if (found.isEmpty()) {
         QVERIFY(!picture.found());
     } else {
-        QCOMPARE(picture.source, found.startsWith(QLatin1String("prog/")) ? TexturePicture::Source::Shipped
-                                                                        : TexturePicture::Source::TexturesFolder);
+        QCOMPARE(picture.source, found.startsWith(QLatin1String("prog/"))
+                                     ? TexturePicture::Source::Shipped
+                                     : TexturePicture::Source::TexturesFolder);
         QCOMPARE(picture.file, QFileInfo(root + found).canonicalFilePath());
         QVERIFY(picture.file.startsWith(picture.pictureRoot));
     }

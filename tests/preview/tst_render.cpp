@@ -382,18 +382,20 @@ void TestRender::clientTexturesAndStrings()
     // The same pictures as files of a textures folder: some in the folder of
     // their group, some with the group in the file name.
     for (const TestClientFolder::Texture &t : textures) {
-        const QString file = work.filePath(QStringLiteral("textures/") + t.package + QLatin1Char('/') +
-                                           (t.group.isEmpty()                 ? QString()
-                                            : t.package == QLatin1String("Icon") ? t.group + QLatin1Char('/')
-                                                                               : t.group + QLatin1Char('.')) +
-                                           t.name + QStringLiteral(".png"));
+        const QString file =
+            work.filePath(QStringLiteral("textures/") + t.package + QLatin1Char('/') +
+                          (t.group.isEmpty()                    ? QString()
+                           : t.package == QLatin1String("Icon") ? t.group + QLatin1Char('/')
+                                                                : t.group + QLatin1Char('.')) +
+                          t.name + QStringLiteral(".png"));
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
         QVERIFY(t.image.save(file));
     }
     const QString page = QStringLiteral(
         "<html><body><center>\n"
         "<img src=\"L2UI_CT1.Windows_DF_TooltipBG\" width=60 height=30><br>\n"
-        "<img src=\"icon.etc_adena_i00\" width=32 height=32><img src=\"Interface.Panel\" width=20 height=10><br>\n"
+        "<img src=\"icon.etc_adena_i00\" width=32 height=32><img src=\"Interface.Panel\" width=20 "
+        "height=10><br>\n"
         "Castle of %1 near the %2<br>\n"
         "<button value=\"Go\" action=\"bypass x\" width=75 height=21 back=\"L2UI_CT1.Button_DF_Down\" "
         "fore=\"L2UI_CT1.Button_DF\">\n"
@@ -407,18 +409,21 @@ void TestRender::clientTexturesAndStrings()
     writePage(QStringLiteral("words.htm"), page.arg(QStringLiteral("Gludio"), QStringLiteral("Clan Hall")));
 
     const auto renderWith = [&](const QString &input, const QStringList &options) {
-        const QString out = work.filePath(QFileInfo(input).baseName() + options.value(0) + QStringLiteral(".png"));
+        const QString out =
+            work.filePath(QFileInfo(input).baseName() + options.value(0) + QStringLiteral(".png"));
         QString error;
-        const int code = render(QStringList{QStringLiteral("--render"), work.filePath(input), QStringLiteral("-o"), out} +
-                                    options,
-                                &error);
+        const int code =
+            render(QStringList{QStringLiteral("--render"), work.filePath(input), QStringLiteral("-o"), out} +
+                       options,
+                   &error);
         if (code != 0)
             qWarning("render failed: %s", qPrintable(error));
         return code == 0 ? QImage(out).convertToFormat(QImage::Format_RGB32) : QImage();
     };
     const QImage fromClient = renderWith(QStringLiteral("strings.htm"), {QStringLiteral("--client"), client});
     const QImage fromFolder =
-        renderWith(QStringLiteral("words.htm"), {QStringLiteral("--textures"), work.filePath(QStringLiteral("textures"))});
+        renderWith(QStringLiteral("words.htm"),
+                   {QStringLiteral("--textures"), work.filePath(QStringLiteral("textures"))});
     const QImage without = renderWith(QStringLiteral("strings.htm"), {});
     QVERIFY(!fromClient.isNull() && !fromFolder.isNull() && !without.isNull());
     QVERIFY(fromClient == fromFolder);
@@ -435,10 +440,11 @@ void TestRender::clientTexturesAndStrings()
 
     // A folder that holds no client is refused.
     QString error;
-    QCOMPARE(render({QStringLiteral("--render"), work.filePath(QStringLiteral("words.htm")), QStringLiteral("-o"),
-                     work.filePath(QStringLiteral("x.png")), QStringLiteral("--client"), work.path()},
-                    &error),
-             1);
+    QCOMPARE(
+        render({QStringLiteral("--render"), work.filePath(QStringLiteral("words.htm")), QStringLiteral("-o"),
+                work.filePath(QStringLiteral("x.png")), QStringLiteral("--client"), work.path()},
+               &error),
+        1);
     QVERIFY2(error.contains(QLatin1StringView("is no game client folder")), qPrintable(error));
 }
 

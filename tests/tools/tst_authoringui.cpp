@@ -387,15 +387,17 @@ void TestAuthoringUi::galleryClientPage()
     QCOMPARE(listed, (QStringList{"Packages that pages use", "L2UI_CT1", "Other packages", "Interface"}));
     QCOMPARE(packages->currentText(), QStringLiteral("L2UI_CT1"));
     QCOMPARE(view->model()->rowCount(), 3);
-    QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("L2UI_CT1.Button_DF"));
+    QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("L2UI_CT1.Button_DF"));
 
     // The thumbnails come from the worker: the texture on the dark tile.
     ClientTextureModel *model = page->clientModel();
     const QModelIndex second = model->index(2);
     QCOMPARE(model->pageName(2), QStringLiteral("L2UI_CT1.Windows_DF_TooltipBG"));
     const QImage expected = ThumbnailModel::tileFor(tooltip).convertToFormat(QImage::Format_ARGB32);
-    QTRY_COMPARE(second.data(Qt::DecorationRole).value<QPixmap>().toImage().convertToFormat(QImage::Format_ARGB32),
-                 expected);
+    QTRY_COMPARE(
+        second.data(Qt::DecorationRole).value<QPixmap>().toImage().convertToFormat(QImage::Format_ARGB32),
+        expected);
 
     // Typing filters by name; the thumbnail left is inserted by its name.
     auto *find = form.findChild<QComboBox *>(QStringLiteral("clientFind"));

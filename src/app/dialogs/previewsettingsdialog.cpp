@@ -13,9 +13,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -72,12 +72,13 @@ PreviewSettingsDialog::PreviewSettingsDialog(const QString &clientFolder, const 
     auto *clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(2);
-    clientLayout->addWidget(withBrowseButton(m_clientFolder, QStringLiteral("browseClientFolder"), this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Client folder"),
-                                                                 this->clientFolder());
-        if (!chosen.isEmpty())
-            m_clientFolder->setEditText(QDir::toNativeSeparators(chosen));
-    }));
+    clientLayout->addWidget(
+        withBrowseButton(m_clientFolder, QStringLiteral("browseClientFolder"), this, [this] {
+            const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Client folder"),
+                                                                     this->clientFolder());
+            if (!chosen.isEmpty())
+                m_clientFolder->setEditText(QDir::toNativeSeparators(chosen));
+        }));
     clientLayout->addWidget(m_clientStatus);
     m_clientStatus->hide();
     form->addRow(QStringLiteral("Client folder"), client);
@@ -151,17 +152,17 @@ void PreviewSettingsDialog::offerFoundClients(const QStringList &found)
         m_clientFolder->addItem(QDir::toNativeSeparators(folder));
     m_clientFolder->setEditText(typed);
     if (found.isEmpty()) {
-        m_clientStatus->setText(
-            QStringLiteral("No game client was found in the usual Wine prefixes: name its folder with Browse..."));
+        m_clientStatus->setText(QStringLiteral(
+            "No game client was found in the usual Wine prefixes: name its folder with Browse..."));
     } else {
         // The first one found is offered; the user may keep it, pick another
         // from the list or name their own.
         if (m_clientFolder->currentText().trimmed().isEmpty())
             m_clientFolder->setCurrentIndex(0);
-        m_clientStatus->setText(found.size() == 1
-                                    ? QStringLiteral("Found the game client in a Wine prefix.")
-                                    : QStringLiteral("Found %1 game clients: choose one from the list.")
-                                          .arg(found.size()));
+        m_clientStatus->setText(
+            found.size() == 1
+                ? QStringLiteral("Found the game client in a Wine prefix.")
+                : QStringLiteral("Found %1 game clients: choose one from the list.").arg(found.size()));
     }
     Q_EMIT clientSearchFinished();
 }
