@@ -400,8 +400,11 @@ private:
                 u"name of <font> has no value: the client's fonts are %1"_s.arg(fontList()));
             break;
         case Dialect::ValueKind::Texture:
-            add(line, column, Severity::Warning, CheckRule::MissingAttribute,
-                u"%1 of <%2> has no value: the client shows nothing"_s.arg(known.name, info.name));
+            // back="" and fore="" make a button of the cell's background,
+            // background="" a cell without one; <img src=""> shows nothing.
+            if (known.required)
+                add(line, column, Severity::Warning, CheckRule::MissingAttribute,
+                    u"%1 of <%2> has no value: the client shows nothing"_s.arg(known.name, info.name));
             break;
         case Dialect::ValueKind::Variable:
             add(line, column, Severity::Warning, CheckRule::MissingAttribute,
@@ -712,8 +715,7 @@ private:
                 ? u"The datapack has no page %1: the server answers the click with nothing"_s.arg(
                       shownText(target.wanted))
                 : u"No page %1 beside this one or in the html folders of the datapack: the server answers "
-                  u"the click with nothing"_s.arg(
-                      shownText(target.wanted)));
+                  u"the click with nothing"_s.arg(shownText(target.wanted)));
     }
 
     // %name% in a value: servers replace the names they know, as spelled.

@@ -234,8 +234,9 @@ private Q_SLOTS:
                                                     "2:8 warning misplaced-tag",
                                                     "3:17 warning misplaced-tag"};
         QTest::newRow("rows outside a table, once up to the next table")
-            << QStringLiteral("<body><tr><td>a</td></tr>\n"
-                              "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
+            << QStringLiteral(
+                   "<body><tr><td>a</td></tr>\n"
+                   "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
             << QStringList{"1:7 warning misplaced-tag", "2:54 warning misplaced-tag"};
         QTest::newRow("bordercolor written apart")
             << QStringLiteral("<table border=\"1\" border color=\"white\" width=100></table>")
@@ -249,6 +250,10 @@ private Q_SLOTS:
             << QStringList{"1:36 warning duplicate-attribute", "1:53 warning missing-attribute",
                            "2:1 warning missing-attribute", "2:9 warning missing-attribute",
                            "2:44 warning missing-attribute"};
+        QTest::newRow("a picture button: empty back and action")
+            << QStringLiteral(
+                   "<button value=\"\" action=\"\" width=32 height=32 back=\"\" fore=\"L2UI.SquareGray\">")
+            << QStringList{"1:26 note empty-action"};
         QTest::newRow("empty a closes the open one")
             << QStringLiteral("<a action=\"bypass -h x\">Thanks<a><br>")
             << QStringList{"1:31 warning missing-attribute"};
