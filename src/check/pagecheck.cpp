@@ -514,9 +514,16 @@ private:
         const Dialect::TagInfo *wanted = info == known.row ? known.table : known.row;
         if (nearest && nearest->info == wanted)
             return;
+        // Once for each table part they stand in wrongly, and once for those
+        // outside any table up to the next table: one fault, one finding.
+        if (nearest) {
+            const std::pair<int, int> where{nearest->line, nearest->column};
+            if (m_toldIn.contains(where))
+                return;
+            m_toldIn.append(where);
+        }
         QString message;
         if (!nearest) {
-            // Once for rows and cells outside any table, up to the next table.
             if (m_toldOutsideTable)
                 return;
             m_toldOutsideTable = true;
@@ -765,6 +772,7 @@ private:
     bool m_textPlaceholders = false;
     bool m_wholePage = false;        // an <html> or <body> came
     bool m_toldOutsideTable = false; // of a row or cell outside any table, since the last table
+    QVarLengthArray<std::pair<int, int>, 4> m_toldIn; // the table parts that rows or cells stand in wrongly
 };
 
 } // namespace

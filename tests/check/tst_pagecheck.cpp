@@ -238,6 +238,10 @@ private Q_SLOTS:
                    "<body><tr><td>a</td></tr>\n"
                    "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
             << QStringList{"1:7 warning misplaced-tag", "2:54 warning misplaced-tag"};
+        QTest::newRow("rows in a row left open, once")
+            << QStringLiteral(
+                   "<body><table><tr><td>a</td>\n<tr><td>b</td></tr>\n<tr><td>c</td></tr></table></body>")
+            << QStringList{"2:1 warning misplaced-tag", "3:20 error misnested-tag"};
         QTest::newRow("bordercolor written apart")
             << QStringLiteral("<table border=\"1\" border color=\"white\" width=100></table>")
             << QStringList{"1:26 warning unknown-attribute"};
