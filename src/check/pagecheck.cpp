@@ -132,6 +132,22 @@ bool isNumber(QStringView value)
     return true;
 }
 
+// A word with a number that no colour is written like, such as
+// "FontColor1": servers replace such words of their pages as they replace
+// %name% (a card game writes each card's colour in so).
+bool isServerWord(QStringView value)
+{
+    if (value.size() <= 6 || !value.front().isLetter())
+        return false;
+    bool digit = false;
+    for (const QChar c : value) {
+        if (!c.isLetterOrNumber() && c != u'_')
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
 struct OpenTag {
     const Dialect::TagInfo *info;
     int line, column;
@@ -589,7 +605,7 @@ private:
     void checkColour(const ScannedAttribute &attribute)
     {
         const QStringView value = attribute.value;
-        if (Dialect::hasServerPlaceholder(value))
+        if (Dialect::hasServerPlaceholder(value) || isServerWord(value))
             return;
         QString message;
         switch (Dialect::readColour(value)) {

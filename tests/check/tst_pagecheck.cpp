@@ -152,7 +152,7 @@ private Q_SLOTS:
             << QStringLiteral(
                    "<font color=\"#00FF00\">a</font><font color=white>b</font>\n"
                    "<font color=\"0e0e0\">c</font><font color=level>d</font><font color=\"%c%\">e</font>\n"
-                   "<font color=\"<?FontColor1?>\"><?Cell1?></font>\n"
+                   "<font color=\"<?FontColor1?>\"><?Cell1?></font><font color=\"FontColor2\">Cell2</font>\n"
                    "<table bgcolor=\"Black\"></table><td bgcolor=123abc></td>")
             << QStringList{"1:14 warning colour", "1:43 warning colour", "2:14 warning colour",
                            "4:17 warning colour"};
