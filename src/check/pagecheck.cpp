@@ -132,6 +132,22 @@ bool isNumber(QStringView value)
     return true;
 }
 
+// A word with a number that no colour is written like, such as
+// "FontColor1": servers replace such words of their pages as they replace
+// %name% (a card game writes each card's colour in so).
+bool isServerWord(QStringView value)
+{
+    if (value.size() <= 6 || !value.front().isLetter())
+        return false;
+    bool digit = false;
+    for (const QChar c : value) {
+        if (!c.isLetterOrNumber() && c != u'_')
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
 struct OpenTag {
     const Dialect::TagInfo *info;
     int line, column;
@@ -400,8 +416,11 @@ private:
                 u"name of <font> has no value: the client's fonts are %1"_s.arg(fontList()));
             break;
         case Dialect::ValueKind::Texture:
-            add(line, column, Severity::Warning, CheckRule::MissingAttribute,
-                u"%1 of <%2> has no value: the client shows nothing"_s.arg(known.name, info.name));
+            // back="" and fore="" make a button of the cell's background,
+            // background="" a cell without one; <img src=""> shows nothing.
+            if (known.required)
+                add(line, column, Severity::Warning, CheckRule::MissingAttribute,
+                    u"%1 of <%2> has no value: the client shows nothing"_s.arg(known.name, info.name));
             break;
         case Dialect::ValueKind::Variable:
             add(line, column, Severity::Warning, CheckRule::MissingAttribute,
@@ -511,9 +530,16 @@ private:
         const Dialect::TagInfo *wanted = info == known.row ? known.table : known.row;
         if (nearest && nearest->info == wanted)
             return;
+        // Once for each table part they stand in wrongly, and once for those
+        // outside any table up to the next table: one fault, one finding.
+        if (nearest) {
+            const std::pair<int, int> where{nearest->line, nearest->column};
+            if (m_toldIn.contains(where))
+                return;
+            m_toldIn.append(where);
+        }
         QString message;
         if (!nearest) {
-            // Once for rows and cells outside any table, up to the next table.
             if (m_toldOutsideTable)
                 return;
             m_toldOutsideTable = true;
@@ -579,7 +605,7 @@ private:
     void checkColour(const ScannedAttribute &attribute)
     {
         const QStringView value = attribute.value;
-        if (Dialect::hasServerPlaceholder(value))
+        if (Dialect::hasServerPlaceholder(value) || isServerWord(value))
             return;
         QString message;
         switch (Dialect::readColour(value)) {
@@ -716,8 +742,7 @@ private:
                 ? u"The datapack has no page %1: the server answers the click with nothing"_s.arg(
                       shownText(target.wanted))
                 : u"No page %1 beside this one or in the html folders of the datapack: the server answers "
-                  u"the click with nothing"_s.arg(
-                      shownText(target.wanted)));
+                  u"the click with nothing"_s.arg(shownText(target.wanted)));
     }
 
     // %name% in a value: servers replace the names they know, as spelled.
@@ -767,6 +792,7 @@ private:
     bool m_textPlaceholders = false;
     bool m_wholePage = false;        // an <html> or <body> came
     bool m_toldOutsideTable = false; // of a row or cell outside any table, since the last table
+    QVarLengthArray<std::pair<int, int>, 4> m_toldIn; // the table parts that rows or cells stand in wrongly
 };
 
 } // namespace

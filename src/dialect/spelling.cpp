@@ -46,11 +46,10 @@ bool looksMisspeltFor(QStringView written, QLatin1StringView known)
         const char16_t wc = folded(written[first]), kc = folded(known[first]);
         if (isFamilyMark(wc) || isFamilyMark(kc))
             return false;
-        // Two neighbours swapped.
-        if (first + 1 < w && wc == folded(known[first + 1]) && folded(written[first + 1]) == kc)
-            return sameFrom(first + 2, first + 2);
-        // One letter changed.
-        return k >= 6 && first > 0 && first < k - 2 && sameFrom(first + 1, first + 1);
+        // Two neighbours swapped. (One letter changed is how names of a family
+        // differ: %sodtime% and %soitime%, DepositP and DepositC.)
+        return first + 1 < w && wc == folded(known[first + 1]) && folded(written[first + 1]) == kc &&
+               sameFrom(first + 2, first + 2);
     }
     if (k < 5 || first == 0)
         return false;

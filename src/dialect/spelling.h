@@ -10,11 +10,11 @@ namespace Dialect {
 
 // Whether written is known with one slip, letter case aside: two neighbouring
 // letters swapped ("Chta" for "Chat"), or, in names of five letters or more,
-// one letter left out or added after the first ("objetId" for "objectId"), or
-// in names of six or more one letter changed in the middle. Names often come
-// in families that differ just so, and a slip never makes one of them: a
-// digit or "_", a first letter, a plural "s", the last two letters changed
-// ("clan6", "clan_name", "skills", "change_mp" are names of their own).
+// one letter left out or added after the first ("objetId" for "objectId").
+// Names often come in families that differ just so, and a slip never makes
+// one of them: one letter changed, a digit or "_", a first letter, a plural
+// "s" ("soitime" beside "sodtime", "clan6", "clan_name" and "skills" are
+// names of their own).
 bool looksMisspeltFor(QStringView written, QLatin1StringView known);
 
 // The name of known that written most likely misspells (the first one, as

@@ -129,6 +129,41 @@ private Q_SLOTS:
                                        PageAssistant::kFirstIndicator + int(Severity::Warning), 13L));
     }
 
+    // The notes of a finding below it; a double click on one goes to its place.
+    // A saved page's links are looked for in its datapack.
+    void findingsShowTheirNotesAndBrokenLinks()
+    {
+        const QString page = pages.filePath("html/merchant/30001.htm");
+        writePage(page, "<html><body>\r\n"
+                        "<table width=200>\r\n"
+                        "<tr><td>x\r\n"
+                        "</table>\r\n"
+                        "<a action=\"bypass -h npc_%objectId%_Chat 2\">More</a>\r\n"
+                        "<a action=\"bypass -h npc_%objectId%_Chat 9\">Gone</a>\r\n"
+                        "</body></html>\r\n");
+        open({page});
+        waitForTitle("30001.htm");
+        auto *panel = assistant->findingsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
+        QTreeWidgetItem *misnested = panel->topLevelItem(0);
+        QCOMPARE(misnested->text(3), QStringLiteral("misnested-tag"));
+        QCOMPARE(misnested->childCount(), 3);
+        QCOMPARE(misnested->child(0)->text(0), QStringLiteral("2:1"));
+        QCOMPARE(misnested->child(0)->text(2), QStringLiteral("the <table> opened here"));
+        QCOMPARE(panel->topLevelItem(1)->text(3), QStringLiteral("broken-link"));
+        QCOMPARE(panel->topLevelItem(1)->text(0), QStringLiteral("6:12"));
+
+        QTreeWidgetItem *note = misnested->child(2);
+        panel->scrollToItem(note);
+        const QPoint row = panel->visualItemRect(note).center();
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, row);
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 4); // the <td> left open
+    }
+
     void actionsListGoesToLinesAndOpensPages()
     {
         open({npcPage});

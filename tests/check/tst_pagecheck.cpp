@@ -165,7 +165,7 @@ private Q_SLOTS:
             << QStringLiteral(
                    "<font color=\"#00FF00\">a</font><font color=white>b</font>\n"
                    "<font color=\"0e0e0\">c</font><font color=level>d</font><font color=\"%c%\">e</font>\n"
-                   "<font color=\"<?FontColor1?>\"><?Cell1?></font>\n"
+                   "<font color=\"<?FontColor1?>\"><?Cell1?></font><font color=\"FontColor2\">Cell2</font>\n"
                    "<table bgcolor=\"Black\"></table><td bgcolor=123abc></td>")
             << QStringList{"1:14 warning colour", "1:43 warning colour", "2:14 warning colour",
                            "4:17 warning colour"};
@@ -246,9 +246,14 @@ private Q_SLOTS:
                                                     "2:8 warning misplaced-tag",
                                                     "3:17 warning misplaced-tag"};
         QTest::newRow("rows outside a table, once up to the next table")
-            << QStringLiteral("<body><tr><td>a</td></tr>\n"
-                              "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
+            << QStringLiteral(
+                   "<body><tr><td>a</td></tr>\n"
+                   "<tr><td>b</td></tr><table><tr><td>c</td></tr></table><tr><td>d</td></tr></body>")
             << QStringList{"1:7 warning misplaced-tag", "2:54 warning misplaced-tag"};
+        QTest::newRow("rows in a row left open, once")
+            << QStringLiteral(
+                   "<body><table><tr><td>a</td>\n<tr><td>b</td></tr>\n<tr><td>c</td></tr></table></body>")
+            << QStringList{"2:1 warning misplaced-tag", "3:20 error misnested-tag"};
         QTest::newRow("bordercolor written apart")
             << QStringLiteral("<table border=\"1\" border color=\"white\" width=100></table>")
             << QStringList{"1:26 warning unknown-attribute"};
@@ -261,6 +266,10 @@ private Q_SLOTS:
             << QStringList{"1:36 warning duplicate-attribute", "1:53 warning missing-attribute",
                            "2:1 warning missing-attribute", "2:9 warning missing-attribute",
                            "2:44 warning missing-attribute"};
+        QTest::newRow("a picture button: empty back and action")
+            << QStringLiteral(
+                   "<button value=\"\" action=\"\" width=32 height=32 back=\"\" fore=\"L2UI.SquareGray\">")
+            << QStringList{"1:26 note empty-action"};
         QTest::newRow("empty a closes the open one")
             << QStringLiteral("<a action=\"bypass -h x\">Thanks<a><br>")
             << QStringList{"1:31 warning missing-attribute"};

@@ -171,38 +171,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("known");
         QTest::addColumn<bool>("misspelt");
-        QTest::newRow("neighbours swapped") << "Chta"
-                                            << "Chat" << true;
-        QTest::newRow("letter left out") << "objetId"
-                                         << "objectId" << true;
-        QTest::newRow("letter added") << "multisselll"
-                                      << "multisell" << false;
-        QTest::newRow("one letter added") << "multiseell"
-                                          << "multisell" << true;
-        QTest::newRow("letter changed") << "SkilList"
-                                        << "SkillList" << true;
-        QTest::newRow("letter case") << "chat"
-                                     << "Chat" << false;
-        QTest::newRow("same") << "Quest"
-                              << "Quest" << false;
-        QTest::newRow("digit") << "clan6"
-                               << "clan5" << false;
-        QTest::newRow("digit added") << "Chat2"
-                                     << "Chat" << false;
-        QTest::newRow("underscore") << "clanname"
-                                    << "clan_name" << false;
-        QTest::newRow("plural") << "skills"
-                                << "skill" << false;
-        QTest::newRow("plural left out") << "castle"
-                                         << "castles" << false;
-        QTest::newRow("first letter") << "MPCost"
-                                      << "HPCost" << false;
-        QTest::newRow("last letters") << "currentmp"
-                                      << "currenthp" << false;
-        QTest::newRow("short") << "Buy"
-                               << "Bay" << false;
-        QTest::newRow("far") << "goto"
-                             << "Quest" << false;
+        struct Case {
+            const char *name, *written, *known;
+            bool misspelt;
+        };
+        const Case cases[] = {
+            {"neighbours swapped", "Chta", "Chat", true},
+            {"letter left out", "objetId", "objectId", true},
+            {"another letter left out", "SkilList", "SkillList", true},
+            {"one letter added", "multiseell", "multisell", true},
+            {"letters added", "multisselll", "multisell", false},
+            {"letter changed", "soitime", "sodtime", false},
+            {"letter case", "chat", "Chat", false},
+            {"same", "Quest", "Quest", false},
+            {"digit", "clan6", "clan5", false},
+            {"digit added", "Chat2", "Chat", false},
+            {"underscore", "clanname", "clan_name", false},
+            {"plural", "skills", "skill", false},
+            {"plural left out", "castle", "castles", false},
+            {"first letter", "MPCost", "HPCost", false},
+            {"short", "Buy", "Bay", false},
+            {"far", "goto", "Quest", false},
+        };
+        for (const Case &c : cases)
+            QTest::newRow(c.name) << QString(c.written) << QString(c.known) << c.misspelt;
     }
     void spelling()
     {
