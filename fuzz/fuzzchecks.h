@@ -24,4 +24,18 @@ QString todoFile(QByteArrayView input);
 // search and replace over a document in memory.
 QString search(QByteArrayView input);
 
+// Bytes as a client file -> the wrapper's header, its XOR schemes, its RSA
+// blocks (with a test key) and the compressed stream inside.
+QString clientWrapper(QByteArrayView input);
+
+// Bytes as an unwrapped texture package -> index, every texture's name
+// looked up, every texture read and decoded.
+QString texturePackage(QByteArrayView input);
+
+// A format, a size and bytes -> the texture decoders.
+QString textureDecode(QByteArrayView input);
+
+// Bytes as an unwrapped system string table.
+QString stringTable(QByteArrayView input);
+
 } // namespace FuzzChecks

@@ -20,7 +20,7 @@
 namespace {
 
 // Limits on what one file may make the program hold.
-constexpr qint64 MaxTableFile = qint64(64) << 20; // a string table, as stored and unpacked
+constexpr qint64 MaxTableFile = qint64(16) << 20; // a string table, as stored and unpacked
 constexpr qint64 CacheBytes = qint64(128) << 20;  // decoded pictures kept
 
 QString nativePath(const QString &path)

@@ -76,8 +76,8 @@ std::unique_ptr<PackageIndex> PackageIndex::read(const PackageBytes &bytes, QStr
 
 bool PackageIndex::readNames(const PackageBytes &bytes, qint64 offset, qint32 count, QString *error)
 {
-    m_names.reserve(size_t(count));
-    m_pool.reserve(qsizetype(count) * 16);
+    // A name takes at least one byte of the table for each character.
+    m_pool.reserve(qsizetype(qMin<qint64>(qint64(count) * 16, bytes.end() - offset)));
     ByteCursor cursor(bytes, offset);
     for (qint32 i = 0; i < count; ++i) {
         const qint32 length = cursor.compact();
@@ -178,7 +178,8 @@ void PackageIndex::buildLookup()
     // The package that defines the class Texture (the engine's own) holds
     // textures of a class of its own.
     for (size_t i = 0; i < m_exports.size() && m_textureClassExport == 0; ++i) {
-        if (m_exports[i].classRef == 0 && name(m_exports[i].name).compare(u"Texture", Qt::CaseInsensitive) == 0)
+        if (m_exports[i].classRef == 0 &&
+            name(m_exports[i].name).compare(u"Texture", Qt::CaseInsensitive) == 0)
             m_textureClassExport = qint32(i + 1);
     }
 

@@ -23,7 +23,7 @@ std::optional<QHash<int, QString>> parse(QByteArrayView content, QString *error)
         return std::nullopt;
     }
     QHash<int, QString> strings;
-    strings.reserve(qsizetype(count));
+    strings.reserve(qsizetype(qMin<quint32>(count, 1u << 16)));
     for (quint32 i = 0; i < count; ++i) {
         const qint32 id = cursor.i32();
         const qint32 length = cursor.compact();

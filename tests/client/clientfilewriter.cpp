@@ -373,6 +373,18 @@ QByteArray package(const Package &p)
     return out.bytes;
 }
 
+Texture fromImage(const QString &name, const QImage &image, const QString &group)
+{
+    Texture t;
+    t.name = name;
+    t.group = group;
+    t.format = RGBA8;
+    t.width = image.width();
+    t.height = image.height();
+    t.mip = rgba8(image);
+    return t;
+}
+
 QByteArray rgba8(const QImage &image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -510,6 +522,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeClientFolder(const QString &folder, const QList<QPair<QString, Package>> &packages,
+                       const QList<QPair<int, QString>> &strings)
+{
+    bool ok = QDir().mkpath(folder + QStringLiteral("/systextures")) &&
+              QDir().mkpath(folder + QStringLiteral("/system"));
+    for (const auto &[name, content] : packages) {
+        const QString fileName = name + QStringLiteral(".utx");
+        ok = ok && writeFile(folder + QStringLiteral("/systextures/") + fileName,
+                             wrap(package(content), 121, fileName));
+    }
+    if (!strings.isEmpty())
+        ok = ok && writeFile(folder + QStringLiteral("/system/sysstring-e.dat"), stringTable(strings));
+    return ok;
 }
 
 } // namespace ClientFileWriter

@@ -39,6 +39,9 @@ struct Package {
 // The package's bytes, without a wrapper.
 QByteArray package(const Package &package);
 
+// A texture holding a picture as it is (RGBA8, lossless).
+Texture fromImage(const QString &name, const QImage &image, const QString &group = QString());
+
 // Mip bytes of a picture, losslessly.
 QByteArray rgba8(const QImage &image);
 // P8 indices and the palette they use: the picture's colours, at most 256.
@@ -72,5 +75,11 @@ QByteArray wrapUnknown(const QByteArray &content, int version);
 
 // Writes bytes to path, making its folder; false when it could not.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// A client folder as an installation lays it out: systextures/<Name>.utx for
+// each package, wrapped as Lineage2Ver121, and system/sysstring-e.dat,
+// unwrapped (a client's own is Lineage2Ver413, which needs a key: wrap()).
+bool writeClientFolder(const QString &folder, const QList<QPair<QString, Package>> &packages,
+                       const QList<QPair<int, QString>> &strings = {});
 
 } // namespace ClientFileWriter

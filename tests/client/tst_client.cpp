@@ -2,6 +2,7 @@
 // names, the texture formats, system strings, and files that are damaged or
 // hostile. Every client file here is made by ClientFileWriter.
 #include "client/clientfiles.h"
+#include "client/clientwrapper.h"
 #include "clientfilewriter.h"
 #include "testrsakey.h"
 
@@ -30,14 +31,7 @@ QImage picture(int width, int height, const QList<QRgb> &pixels)
 
 ClientFileWriter::Texture rgbaTexture(const QString &name, const QImage &image, const QString &group = {})
 {
-    ClientFileWriter::Texture t;
-    t.name = name;
-    t.group = group;
-    t.format = ClientFileWriter::RGBA8;
-    t.width = image.width();
-    t.height = image.height();
-    t.mip = ClientFileWriter::rgba8(image);
-    return t;
+    return ClientFileWriter::fromImage(name, image, group);
 }
 
 QList<QRgb> pixelsOf(const QImage &image)
@@ -482,6 +476,40 @@ private Q_SLOTS:
                  qPrintable(client.problems().first()));
     }
 
+    // The content of RSA blocks: a size, then a zlib stream that must give
+    // exactly that many bytes.
+    void compressedContent_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QString>("reason"); // empty: read
+        const QByteArray text = QByteArray("client strings ").repeated(40);
+        const QByteArray stream = qCompress(text).mid(4); // (qCompress puts its own size first, big-endian)
+        const auto sized = [&](quint32 size) {
+            QByteArray head(4, '\0');
+            qToLittleEndian(size, head.data());
+            return head + stream;
+        };
+        QTest::newRow("exact") << sized(quint32(text.size())) << QString();
+        QTest::newRow("longer than declared") << sized(quint32(text.size() - 1)) << QStringLiteral("damaged");
+        QTest::newRow("shorter than declared")
+            << sized(quint32(text.size() + 1)) << QStringLiteral("damaged");
+        QTest::newRow("stream cut") << sized(quint32(text.size())).chopped(8) << QStringLiteral("damaged");
+        QTest::newRow("absurd size") << sized(0xFFFFFFF0u) << QStringLiteral("claims");
+    }
+    void compressedContent()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(QString, reason);
+        QString error;
+        const std::optional<QByteArray> content =
+            ClientWrapper::inflateContent(packed, qint64(1) << 30, &error);
+        QCOMPARE(content.has_value(), reason.isEmpty());
+        if (content)
+            QCOMPARE(*content, QByteArray("client strings ").repeated(40));
+        else
+            QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     void missingStringTable()
     {
         QTemporaryDir dir;
@@ -518,10 +546,8 @@ private Q_SLOTS:
             package.textures.append(rgbaTexture(QStringLiteral("T%1").arg(i),
                                                 picture(2, 2, {qRgb(i, 255 - i, 7)}), QStringLiteral("G")));
         QTemporaryDir dir;
-        writeClient(dir.path(), {{QStringLiteral("systextures/Many.utx"),
-                                  ClientFileWriter::wrap(ClientFileWriter::package(package), 120, QString())},
-                                 {QStringLiteral("system/sysstring-e.dat"),
-                                  ClientFileWriter::stringTable({{5, QStringLiteral("five")}})}});
+        QVERIFY(ClientFileWriter::writeClientFolder(dir.path(), {{QStringLiteral("Many"), package}},
+                                                    {{5, QStringLiteral("five")}}));
         const ClientFiles client(dir.path());
         std::atomic<int> wrong{0};
         std::vector<std::thread> workers;
