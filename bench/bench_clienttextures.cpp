@@ -22,6 +22,7 @@
 #include <QWebEngineScript>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -197,14 +198,24 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // A refresh waits on the browser's processes, which other work on the
+    // machine slows: the two are measured in turns, several times, and
+    // compared at their medians.
     benchmark::RegisterBenchmark("BM_Refresh_ClientTextures", BM_Refresh_ClientTextures)
         ->UseManualTime()
+        ->Repetitions(6)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Baseline_TexturesFolder", BM_Baseline_TexturesFolder)
         ->UseManualTime()
+        ->Repetitions(6)
         ->Unit(benchmark::kMillisecond);
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(interleave);
+    int count = int(arguments.size());
     const int code = runWithRatios(
-        argc, argv, {{"BM_Refresh_ClientTextures/manual_time", "BM_Baseline_TexturesFolder/manual_time"}});
+        count, arguments.data(),
+        {{"BM_Refresh_ClientTextures/repeats:6/manual_time", "BM_Baseline_TexturesFolder/repeats:6/manual_time"}});
     PreviewOptions::setClient(nullptr);
     g = Bench();
     return code;

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QMap>
 #include <QPair>
 #include <QString>
 
@@ -40,30 +39,22 @@ inline QImage picture(int w, int h, int seed)
     return image;
 }
 
-// Writes the client into folder: system/l2.ini, systextures/<package>.utx and
-// system/sysstring-e.dat. False when a file could not be written.
+// Writes the client into folder as an installation lays it out (see
+// ClientFileWriter::writeClientFolder), its packages in the order their
+// textures come. False when a file could not be written.
 inline bool write(const QString &folder, const QList<Texture> &textures,
                   const QList<QPair<int, QString>> &strings = {})
 {
-    QMap<QString, ClientFileWriter::Package> packages;
+    QList<QPair<QString, ClientFileWriter::Package>> packages;
     for (const Texture &t : textures) {
-        ClientFileWriter::Texture texture;
-        texture.name = t.name;
-        texture.group = t.group;
-        texture.format = ClientFileWriter::RGBA8;
-        texture.width = t.image.width();
-        texture.height = t.image.height();
-        texture.mip = ClientFileWriter::rgba8(t.image);
-        packages[t.package].textures.append(texture);
+        qsizetype at = 0;
+        while (at < packages.size() && packages[at].first != t.package)
+            ++at;
+        if (at == packages.size())
+            packages.append({t.package, ClientFileWriter::Package()});
+        packages[at].second.textures.append(ClientFileWriter::fromImage(t.name, t.image, t.group));
     }
-    bool ok = ClientFileWriter::writeFile(folder + QStringLiteral("/system/l2.ini"), "[Engine]\r\n");
-    for (auto it = packages.constBegin(); it != packages.constEnd(); ++it)
-        ok = ok && ClientFileWriter::writeFile(folder + QStringLiteral("/systextures/") + it.key() +
-                                                   QStringLiteral(".utx"),
-                                               ClientFileWriter::package(it.value()));
-    ok = ok && ClientFileWriter::writeFile(folder + QStringLiteral("/system/sysstring-e.dat"),
-                                           ClientFileWriter::stringTable(strings));
-    return ok;
+    return ClientFileWriter::writeClientFolder(folder, packages, strings);
 }
 
 } // namespace TestClientFolder

@@ -23,8 +23,9 @@ QByteArray encodePng(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    // The fastest compression but none: the bytes only travel within the
-    // program, or into an export that a browser reads.
+    // The fastest compression but none: the browser takes uncompressed
+    // pictures more slowly (more bytes to hand over) than it inflates these,
+    // and stronger compression only makes the first showing slower.
     writer.setQuality(80);
     return writer.write(image) ? bytes : QByteArray();
 }
