@@ -66,7 +66,11 @@ QLatin1StringView likelyMeant(QStringView written, std::span<const QLatin1String
 {
     QLatin1StringView meant;
     for (const QLatin1StringView name : known) {
-        if (name.compare(written, Qt::CaseInsensitive) == 0)
+        // Names of other lengths are neither the same nor one slip away.
+        const qsizetype difference = name.size() - written.size();
+        if (difference > 1 || difference < -1)
+            continue;
+        if (difference == 0 && name.compare(written, Qt::CaseInsensitive) == 0)
             return {};
         if (meant.isEmpty() && looksMisspeltFor(written, name))
             meant = name;
