@@ -9,11 +9,6 @@ inline char16_t folded(QChar c)
     return c.toCaseFolded().unicode();
 }
 
-inline char16_t folded(char c)
-{
-    return QChar::fromLatin1(c).toCaseFolded().unicode();
-}
-
 // Characters that tell names of one family apart rather than slip in.
 inline bool isFamilyMark(char16_t c)
 {
