@@ -215,10 +215,9 @@ int main(int argc, char **argv)
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(interleave);
     int count = int(arguments.size());
-    const int code = runWithRatios(
-        count, arguments.data(),
-        {{"BM_Refresh_ClientTextures/min_time:2.000/repeats:6/manual_time",
-          "BM_Baseline_TexturesFolder/min_time:2.000/repeats:6/manual_time"}});
+    const int code = runWithRatios(count, arguments.data(),
+                                   {{"BM_Refresh_ClientTextures/min_time:2.000/repeats:6/manual_time",
+                                     "BM_Baseline_TexturesFolder/min_time:2.000/repeats:6/manual_time"}});
     PreviewOptions::setClient(nullptr);
     g = Bench();
     return code;
