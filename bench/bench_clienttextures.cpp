@@ -199,23 +199,25 @@ int main(int argc, char **argv)
     }
 
     // A refresh waits on the browser's processes, which other work on the
-    // machine slows: the two are measured in turns, several times, and
-    // compared at their medians.
+    // machine slows: the two are measured in turns, six times two seconds
+    // each, and compared at their medians.
     benchmark::RegisterBenchmark("BM_Refresh_ClientTextures", BM_Refresh_ClientTextures)
         ->UseManualTime()
+        ->MinTime(2.0)
         ->Repetitions(6)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Baseline_TexturesFolder", BM_Baseline_TexturesFolder)
         ->UseManualTime()
+        ->MinTime(2.0)
         ->Repetitions(6)
         ->Unit(benchmark::kMillisecond);
     std::vector<char *> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(interleave);
     int count = int(arguments.size());
-    const int code = runWithRatios(
-        count, arguments.data(),
-        {{"BM_Refresh_ClientTextures/repeats:6/manual_time", "BM_Baseline_TexturesFolder/repeats:6/manual_time"}});
+    const int code = runWithRatios(count, arguments.data(),
+                                   {{"BM_Refresh_ClientTextures/min_time:2.000/repeats:6/manual_time",
+                                     "BM_Baseline_TexturesFolder/min_time:2.000/repeats:6/manual_time"}});
     PreviewOptions::setClient(nullptr);
     g = Bench();
     return code;

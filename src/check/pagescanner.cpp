@@ -115,6 +115,18 @@ private:
         m_handler.tagFound(m_tag);
     }
 
+    // The rest of line, from where a quoted value goes on, and its end.
+    void spill(int line, QStringView rest)
+    {
+        if (!m_spilled) {
+            m_store.append(QString());
+            m_spilled = true;
+        }
+        m_store.back() += rest;
+        m_store.back() += u'\n';
+        m_spilledLine = line;
+    }
+
     // The tag's text so far ends at line, index (exclusive).
     void markTagText(int line, qsizetype end)
     {
@@ -325,12 +337,7 @@ private:
                 const qsizetype end = m_view.indexOf(m_quote, i);
                 ScannedAttribute &attribute = m_tag.attributes.back();
                 if (end < 0) {
-                    if (!m_spilled) {
-                        m_store.append(QString());
-                        m_spilled = true;
-                    }
-                    m_store.back() += m_view.sliced(i);
-                    m_store.back() += u'\n';
+                    spill(line, m_view.sliced(i));
                     i = n;
                     break;
                 }
@@ -350,6 +357,11 @@ private:
                 break;
             }
         }
+        // A value that goes on past a line that the loop never entered for
+        // it (an empty line, a quote at the end of its line) holds that line's
+        // end too.
+        if (m_state == State::Quoted && m_spilledLine != line)
+            spill(line, {});
         if (m_state == State::Text)
             text(line, textFrom, n);
         if (m_state != State::Comment) {
@@ -371,6 +383,7 @@ private:
     QChar m_quote;
     int m_markLine = 0, m_markColumn = 0;
     int m_lastLine = 0, m_lastColumn = 0; // just after the current tag's text so far
+    int m_spilledLine = 0;                // the last line a quoted value went on past
 };
 
 } // namespace

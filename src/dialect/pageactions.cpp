@@ -137,7 +137,8 @@ ActionTarget chatTarget(const QString &command, const QString &currentFile, cons
     }
     bool npcPageHere = false;
     for (const QString &suffix : suffixes)
-        npcPageHere = npcPageHere || !files.findFile(folder, QString(id.captured(1) + u'.' + suffix)).isEmpty();
+        npcPageHere =
+            npcPageHere || !files.findFile(folder, QString(id.captured(1) + u'.' + suffix)).isEmpty();
     target.state = npcPageHere ? ActionTarget::State::Missing : ActionTarget::State::Unknown;
     target.wanted = base + u'.' + ownSuffix;
     return target;
@@ -196,6 +197,15 @@ ActionTarget findActionTarget(const PageAction &action, const QString &currentFi
         return linkTarget(action.command, currentFile, files);
     case ActionKind::Bypass:
     case ActionKind::BypassHidden: {
+        // Most commands go elsewhere: only npc_%objectId%_Link and _Chat lead to pages.
+        static const QLatin1StringView npc("npc_%objectId%_");
+        const QStringView command(action.command);
+        if (!command.startsWith(npc, Qt::CaseInsensitive))
+            return {};
+        const QStringView word = command.sliced(npc.size());
+        if (!word.startsWith("Link"_L1, Qt::CaseInsensitive) &&
+            !word.startsWith("Chat"_L1, Qt::CaseInsensitive))
+            return {};
         static const QRegularExpression npcLink(u"^npc_%objectId%_Link\\s+(\\S+)\\s*$"_s,
                                                 QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch link = npcLink.match(action.command);

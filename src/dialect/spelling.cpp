@@ -9,11 +9,6 @@ inline char16_t folded(QChar c)
     return c.toCaseFolded().unicode();
 }
 
-inline char16_t folded(char c)
-{
-    return QChar::fromLatin1(c).toCaseFolded().unicode();
-}
-
 // Characters that tell names of one family apart rather than slip in.
 inline bool isFamilyMark(char16_t c)
 {
@@ -66,7 +61,11 @@ QLatin1StringView likelyMeant(QStringView written, std::span<const QLatin1String
 {
     QLatin1StringView meant;
     for (const QLatin1StringView name : known) {
-        if (name.compare(written, Qt::CaseInsensitive) == 0)
+        // Names of other lengths are neither the same nor one slip away.
+        const qsizetype difference = name.size() - written.size();
+        if (difference > 1 || difference < -1)
+            continue;
+        if (difference == 0 && name.compare(written, Qt::CaseInsensitive) == 0)
             return {};
         if (meant.isEmpty() && looksMisspeltFor(written, name))
             meant = name;

@@ -230,6 +230,10 @@ private Q_SLOTS:
             << QStringList{"1:26 warning unknown-placeholder", "2:7 warning unknown-placeholder"};
 
         // A placeholder in the text may be an input the server writes in.
+        QTest::newRow("values across empty lines")
+            << QStringLiteral(
+                   "<a action=\"bypass -h x\n\n$missing\">go</a><a action=\"\nbypass -h x $gone\">go</a>")
+            << QStringList{"3:1 warning undefined-variable", "4:13 warning undefined-variable"};
         QTest::newRow("inputs the server writes in")
             << QStringLiteral("%inputs%<br>\n<button value=Go action=\"bypass -h x $name\">")
             << QStringList();
