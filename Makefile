@@ -34,6 +34,7 @@ test: build
 	@cd $(BUILD) && env $(ROOT_ENV) $(SAN_ENV) ctest --output-on-failure -j2
 
 bench: build
+	@cmake --build $(BUILD) --target benchmarks
 	@scripts/run-benchmarks $(BUILD)
 
 install: build

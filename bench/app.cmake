@@ -5,7 +5,7 @@
 dravik_add_bench(bench_documents SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_documents.cpp LIBS dravik_app Qt6::Test)
 
 # The least program that shows a page in Qt WebEngine: the start-up baseline.
-add_executable(startup_minimal ${CMAKE_CURRENT_LIST_DIR}/startup_minimal.cpp)
+add_executable(startup_minimal EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/startup_minimal.cpp)
 target_link_libraries(startup_minimal PRIVATE Qt6::Widgets Qt6::WebEngineWidgets)
 
 # Launches of the editor to its first preview against launches of startup_minimal.
