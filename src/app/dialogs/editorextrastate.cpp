@@ -8,8 +8,6 @@ namespace {
 
 const char *const kObjectName = "EditorOptState";
 
-constexpr int kLineNumberMargin = 0;
-constexpr int kBookmarkMargin = 1;
 // Room left and right of the widest line number.
 constexpr int kNumberPadding = 13;
 

@@ -5,6 +5,10 @@
 class QsciScintilla;
 class QWidget;
 
+// The editor's margins: line numbers, then bookmarks.
+inline constexpr int kLineNumberMargin = 0;
+inline constexpr int kBookmarkMargin = 1;
+
 // Settings of the code editor that QScintilla does not keep itself: whether
 // the gutter is shown and how wide its margins are while hidden, automatic
 // sizing of the line-number margin, Alt-drag column selection and the

@@ -12,8 +12,6 @@ namespace {
 
 using Base = QsciScintillaBase;
 
-constexpr int kLineNumberMargin = 0;
-constexpr int kBookmarkMargin = 1;
 // Lexers use at most the style numbers below the predefined ones of Scintilla
 // and the range above them.
 constexpr int kMaxStyle = 255;
