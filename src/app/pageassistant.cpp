@@ -123,7 +123,6 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
     if (file.isFile()) // not a new page: "unnamed.htm" lies nowhere
         options.file = file.absoluteFilePath();
     options.files = &files;
-    PageCheckResult result = checkPage(lines, options);
     // What the command shows of the page: the nearest .dravikcheck and the
     // page's own "dravik-check: ignore" comments apply here too.
     FindingSelection selection;
@@ -131,6 +130,8 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
         if (const auto config = CheckConfigFinder().configFor(QFileInfo(currentFile).absolutePath()))
             selection = config->applyTo(selection);
     }
+    options.ownTexturePackages = selection.ownTexturePackages;
+    PageCheckResult result = checkPage(lines, options);
     m_findings = selectFindings(lines, std::move(result.findings), selection);
     m_findingsPanel->showFindings(m_findings);
     m_panel->setTabText(0, m_findings.isEmpty() ? QStringLiteral("Findings")

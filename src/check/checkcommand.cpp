@@ -181,6 +181,7 @@ void checkOne(PageJob &job, PageFindings &page, const JobSettings &settings)
     options.textures = settings.textures;
     options.file = job.path;
     options.files = settings.files;
+    options.ownTexturePackages = job.selection->ownTexturePackages;
     PageCheckResult result = checkPage(read.content.lines, options);
     if (result.findings.isEmpty())
         return;

@@ -14,6 +14,7 @@ FindingSelection CheckConfig::applyTo(FindingSelection selection) const
         if (severityOf[i])
             selection.severityOf[i] = severityOf[i];
     }
+    selection.ownTexturePackages += ownTexturePackages;
     return selection;
 }
 
@@ -35,6 +36,12 @@ CheckConfig parseCheckConfig(const QString &text, const QString &path)
             config.problems.append(u"%1:%2: %3"_s.arg(path, QString::number(n + 1), what));
         };
         const QString keyword = words.takeFirst();
+        if (keyword == "packages"_L1) {
+            if (words.isEmpty())
+                problem(u"\"packages\" needs the texture packages it adds"_s);
+            config.ownTexturePackages += words;
+            continue;
+        }
         std::optional<Severity> severity;
         if (keyword == "error"_L1)
             severity = Severity::Error;
@@ -43,7 +50,7 @@ CheckConfig parseCheckConfig(const QString &text, const QString &path)
         else if (keyword == "note"_L1)
             severity = Severity::Note;
         else if (keyword != "ignore"_L1) {
-            problem(u"unknown setting \"%1\" (ignore, error, warning or note)"_s.arg(keyword));
+            problem(u"unknown setting \"%1\" (ignore, error, warning, note or packages)"_s.arg(keyword));
             continue;
         }
         if (words.isEmpty())

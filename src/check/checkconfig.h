@@ -13,6 +13,7 @@
 //   # a comment (also after a setting)
 //   ignore RULE [RULE ...]    hide these rules' findings
 //   error RULE [RULE ...]     report them as errors (likewise warning, note)
+//   packages NAME [NAME ...]  texture packages the server's client adds
 //
 // Rules are the names in brackets after each finding, separated by blanks or
 // commas.
@@ -22,6 +23,7 @@ struct CheckConfig {
     QString path; // of the file read
     quint32 ignoredRules = 0;
     std::array<std::optional<Severity>, CheckRule::kCount> severityOf{};
+    QStringList ownTexturePackages;
     // What could not be read, as "PATH:LINE: text".
     QStringList problems;
 

@@ -17,6 +17,9 @@ struct FindingSelection {
     quint32 selectedRules = ~0u; // all rules
     std::array<std::optional<Severity>, CheckRule::kCount> severityOf{};
     Severity minimumSeverity = Severity::Note; // all severities
+    // Texture packages of the server's own client beyond those the client
+    // ships (the .dravikcheck line "packages"): their names are not findings.
+    QStringList ownTexturePackages;
 
     static constexpr quint32 bit(int ruleIndex) { return quint32(1) << ruleIndex; }
 };

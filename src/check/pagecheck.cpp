@@ -641,7 +641,8 @@ private:
         if (package.isEmpty())
             message =
                 u"\"%1\" is no texture name: the client names textures package.name"_s.arg(value.toString());
-        else if (!textures->knowsUserTextures() && !textures->hasPackage(package))
+        else if (!textures->knowsUserTextures() && !textures->hasPackage(package) &&
+                 !m_options.ownTexturePackages.contains(package, Qt::CaseInsensitive))
             message = u"\"%1\" is not a package the client is known to have"_s.arg(package.toString());
         else if (!textures->knowsUserTextures() || textures->contains(value))
             return;

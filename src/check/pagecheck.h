@@ -18,6 +18,8 @@ struct CheckOptions {
     // The datapack's files as a check of many pages shares them; nullptr: the
     // check lists the folders it needs itself.
     const PageFiles *files = nullptr;
+    // Texture packages the server's client adds to the client's own.
+    QStringList ownTexturePackages;
 };
 
 struct PageCheckResult {

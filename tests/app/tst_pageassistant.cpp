@@ -244,6 +244,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
         QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("warning"));
         QCOMPARE(panel->topLevelItem(1)->text(3), QStringLiteral("missing-texture"));
+
+        // The server's own texture package is no finding.
+        writePage(pages.filePath("settings/sub/.dravikcheck"), "ignore unknown-tag\npackages L2IU\n");
+        editor->append(" ");
+        QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
+        QCOMPARE(panel->topLevelItem(0)->text(3), QStringLiteral("colour"));
     }
 
     void clientTexturesFolderMakesMissingTexturesWarnings()

@@ -230,6 +230,9 @@ private Q_SLOTS:
             << QByteArray("error unknown-tag\nnote colour\n") << QByteArray()
             << QStringList{"--min-severity", "error"}
             << QStringList{"3:1 error unknown-tag", "3:5 error unknown-tag"} << 1;
+        QTest::newRow("config adds the server's own texture package, in any case")
+            << QByteArray("packages MyIcons, L2IU\n") << QByteArray() << QStringList()
+            << QStringList{colour, b, endB} << 0;
         QTest::newRow("command line ignores a rule the config raises")
             << QByteArray("error colour\n") << QByteArray() << QStringList{"--ignore", "colour"}
             << QStringList{b, endB, texture} << 0;
@@ -289,6 +292,9 @@ private Q_SLOTS:
                                               << QByteArray(".dravikcheck:2: unknown rule \"nope\"");
         QTest::newRow("config: unknown setting") << QStringList() << QByteArray("hide colour\n")
                                                  << QByteArray(".dravikcheck:1: unknown setting \"hide\"");
+        QTest::newRow("config: packages without a name")
+            << QStringList() << QByteArray("packages  # none\n")
+            << QByteArray(".dravikcheck:1: \"packages\" needs the texture packages it adds");
     }
     void badSettingsCannotRun()
     {
