@@ -13,13 +13,24 @@ QString withoutStrayRowContent(const QString &html)
         QStringLiteral(
             "(</tr\\s*>)((?:[^<]|<p\\s*>|<br\\s*/?>|<!--.*?-->|<img\\b[^>]*>)+?)(?=<tr[\\s>]|</table\\s*>)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // Rows written without a table are no table's rows: their cells' text
+    // flows, and the breaks between them are the page's line breaks.
+    static const QRegularExpression tableTag(QStringLiteral("<(/?)table\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatchIterator tables = tableTag.globalMatch(html);
+    QRegularExpressionMatch nextTable = tables.hasNext() ? tables.next() : QRegularExpressionMatch();
+    int openTables = 0;
     QString out;
     out.reserve(html.size());
     qsizetype from = 0;
     for (QRegularExpressionMatchIterator it = stray.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
+        while (nextTable.hasMatch() && nextTable.capturedStart() < m.capturedStart()) {
+            openTables = nextTable.capturedLength(1) ? qMax(0, openTables - 1) : openTables + 1;
+            nextTable = tables.hasNext() ? tables.next() : QRegularExpressionMatch();
+        }
         const QStringView dropped = m.capturedView(2);
-        if (dropped.trimmed().isEmpty())
+        if (openTables == 0 || dropped.trimmed().isEmpty())
             continue;
         out += QStringView(html).mid(from, m.capturedEnd(1) - from);
         out += QString(dropped.count(QLatin1Char('\n')), QLatin1Char('\n'));

@@ -7,5 +7,5 @@
 // browser lifts them out of the table and draws them above it instead, so the
 // preview takes them out of the page it gives the browser (the transform's
 // output itself stays as it is). Line ends stay, so that lines keep their
-// numbers.
+// numbers. Rows outside any table are left as they are.
 QString withoutStrayRowContent(const QString &html);

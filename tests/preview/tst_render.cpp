@@ -39,6 +39,7 @@ private Q_SLOTS:
     void noScrollBarCutsThePage();
     void negativeSpacingDrawsOverThePicture();
     void breaksBetweenRowsAreNotDrawn();
+    void rowsWithoutATableKeepTheirBreaks();
     void breaksAfterATable();
     void leadingBreakKeepsItsLine();
     void buttonsTakeTheirSize();
@@ -535,6 +536,16 @@ void TestRender::breaksBetweenRowsAreNotDrawn()
     QCOMPARE(tops.size(), 2);
     QVERIFY2(tops[0] < 12, qPrintable(QString::number(tops[0])));
     QVERIFY2(tops[1] - tops[0] <= 22, qPrintable(QString::number(tops[1] - tops[0])));
+}
+
+void TestRender::rowsWithoutATableKeepTheirBreaks()
+{
+    const QImage page = renderPage(QStringLiteral("look-rowsnotable"));
+    QVERIFY(!page.isNull());
+    // no table: the cells' text flows and each <br> breaks the line
+    const QList<int> tops = bandTops(page, isBright);
+    QCOMPARE(tops.size(), 2);
+    QVERIFY2(tops[1] - tops[0] >= 14 && tops[1] - tops[0] <= 20, qPrintable(QString::number(tops[1] - tops[0])));
 }
 
 void TestRender::breaksAfterATable()
