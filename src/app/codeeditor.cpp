@@ -441,8 +441,7 @@ bool CodeEditor::event(QEvent *e)
         // An open completion list takes Enter, which accepts the chosen
         // entry as Tab does.
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        if (enter && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-            SendScintilla(SCI_AUTOCACTIVE)) {
+        if (enter && !(ke->modifiers() & ~Qt::KeypadModifier) && SendScintilla(SCI_AUTOCACTIVE)) {
             e->accept();
             return true;
         }

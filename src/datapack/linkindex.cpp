@@ -39,17 +39,14 @@ struct PageLinks {
     bool read = false;
 };
 
-} // namespace
-
-// What the index keeps of one link before the folder's page numbers are known.
+// Where a link leads, before the folder's page numbers are known.
 struct ResolvedTarget {
     LinkIndex::TargetState state;
     QString absolute; // found or expected page; empty when unresolved
     QString wanted;
 };
 
-static std::optional<ResolvedTarget> resolveAction(const QString &action, const QString &pagePath,
-                                                   const PageFiles &files)
+std::optional<ResolvedTarget> resolveAction(const QString &action, const QString &pagePath, const PageFiles &files)
 {
     const Dialect::PageAction parsed = Dialect::parseAction(action);
     if (!mayLeadToPage(parsed))
@@ -67,6 +64,8 @@ static std::optional<ResolvedTarget> resolveAction(const QString &action, const 
     }
     return ResolvedTarget{LinkIndex::TargetState::Unresolved, QString(), target.wanted};
 }
+
+} // namespace
 
 QString LinkIndex::relativePath(const QString &absolute) const
 {

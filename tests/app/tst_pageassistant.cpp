@@ -370,7 +370,7 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
         QCOMPARE(editor->documentLines(), (QStringList{"<html><body>", "<table", "</body></html>"}));
-        QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(editor->documentLines(), (QStringList{"<html><body>", "<table", "", "</body></html>"}));
     }
 };
