@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         QString pattern;
         bool matchCase;
     };
-    const Search searches[] = {{"rare", QStringLiteral("Gatekeeper Ariel"), true},
+    const Search searches[] = {{"rare", QStringLiteral("kamaloka_level"), true},
                                {"common", QStringLiteral("bypass -h"), true},
                                {"common_any_case", QStringLiteral("bypass -h"), false}};
     if (!grep.isEmpty()) {

@@ -129,8 +129,10 @@ LinkIndex LinkIndex::build(const QString &folder, const PageEncoding &encoding, 
     const QStringList files = listFolderPages(index.m_folder);
     index.m_pages.reserve(files.size());
     for (const QString &file : files) {
-        index.m_pageNumbers.insert(index.relativePath(file), int(index.m_pages.size()));
-        index.m_pages.append(index.relativePath(file));
+        // One string for the list and the look-up.
+        const QString relative = index.relativePath(file);
+        index.m_pageNumbers.insert(relative, int(index.m_pages.size()));
+        index.m_pages.append(relative);
     }
 
     // The folders around the pages are listed once for all of them.
