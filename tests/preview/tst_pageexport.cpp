@@ -156,7 +156,8 @@ void TestPageExport::htmlExportOpensInBrowser()
     QVERIFY(!html.contains(ProgramFolder::path()));
     QVERIFY(html.contains(QLatin1StringView("fore=\"export_files/l2ui_ct1/button_df.png\"")));
     QVERIFY(html.contains(QLatin1StringView("back=\"data:,\"")));
-    static const QRegularExpression reference(QStringLiteral(R"re((?:src|background|back|fore)="([^"]*)"|url\((?:&quot;|"|')?([^"')&]*))re"));
+    static const QRegularExpression reference(
+        QStringLiteral("(?:src|background|back|fore)=\"([^\"]*)\"|url\\((?:&quot;|\"|')?([^\"')&]*)"));
     for (auto it = reference.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString ref = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
