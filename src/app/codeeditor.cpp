@@ -2,6 +2,7 @@
 
 #include "clienthtmllexer.h"
 #include "dialogs/editorextrastate.h"
+#include "text/indentation.h"
 #include "text/textfile.h"
 
 #include <QApplication>
@@ -193,6 +194,13 @@ void CodeEditor::loadText(const QString &text, DocumentFormat::LineEnd lineEnd)
     m_loading = true;
     setText(text);
     m_loading = false;
+    // The view of the previous text may have been scrolled sideways, and the
+    // scroll width only ever grows with the lines shown.
+    SendScintilla(SCI_SETSCROLLWIDTH, 2048);
+    SendScintilla(SCI_SETXOFFSET, 0);
+    EditorExtraState *state = EditorExtraState::ensure(this);
+    state->pageIndentation = detectIndentStyle(text);
+    state->applyIndentation();
     markerDeleteAll(kEditedLineMarker);
     m_caretLine = 0;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -342,6 +350,26 @@ void CodeEditor::replaceSelection(const QString &text)
     endUndoAction();
 }
 
+void CodeEditor::insertLineBreak()
+{
+    QString indentation;
+    if (autoIndent()) {
+        int line = 0, index = 0;
+        if (hasSelectedText()) {
+            int lineTo = 0, indexTo = 0;
+            getSelection(&line, &index, &lineTo, &indexTo);
+        } else {
+            getCursorPosition(&line, &index);
+        }
+        const QString text = documentLine(line);
+        qsizetype blanks = 0;
+        while (blanks < text.size() && blanks < index && (text[blanks] == u' ' || text[blanks] == u'\t'))
+            ++blanks;
+        indentation = text.left(blanks);
+    }
+    replaceSelection(lineEndChars() + indentation);
+}
+
 QString CodeEditor::selectedTextCrLf() const
 {
     return withCrLf(selectedText());
@@ -408,6 +436,16 @@ bool CodeEditor::event(QEvent *e)
 {
     // The main window's shortcuts (Enter, Ctrl+C, ...) take precedence over
     // the editor's own handling of the same keys.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        // An open completion list takes Enter, which accepts the chosen
+        // entry as Tab does.
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && !(ke->modifiers() & ~Qt::KeypadModifier) && SendScintilla(SCI_AUTOCACTIVE)) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::ShortcutOverride && m_claimed) {
         auto *ke = static_cast<QKeyEvent *>(e);
         if (m_claimed(QKeySequence(ke->keyCombination()))) {

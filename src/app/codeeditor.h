@@ -26,8 +26,10 @@ public:
     void appendLines(const QStringList &lines);
     // The whole text with the line ends it holds.
     QString documentText() const { return text(); }
-    // Clears the text, the undo history and the bookmarks, then shows text;
-    // new line breaks take lineEnd.
+    // Clears the text, the undo history and the bookmarks, then shows text
+    // from its first column (a view scrolled sideways is scrolled back); new
+    // line breaks take lineEnd, and new indentation the text's own style
+    // (tabs or spaces) where it shows one.
     void loadText(const QString &text, DocumentFormat::LineEnd lineEnd);
     DocumentFormat::LineEnd lineEnd() const;
     void setLineEnd(DocumentFormat::LineEnd lineEnd); // converts the text's breaks too
@@ -56,6 +58,11 @@ public:
     // indentation; afterwards nothing is selected and the caret stands after
     // the text.
     void replaceSelection(const QString &text);
+
+    // Enter: replaces the selection by a line break. With auto indent on,
+    // the new line starts with the blanks that start the caret's line (up to
+    // the caret), as one undo step with the break.
+    void insertLineBreak();
 
     // The selection with CR LF between its lines.
     QString selectedTextCrLf() const;

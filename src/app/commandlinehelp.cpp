@@ -1,5 +1,6 @@
 #include "commandlinehelp.h"
 #include "check/checkarguments.h"
+#include "datapack/linkscommand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,7 @@ QString commandLineHelp()
            "                       [--textures DIR]\n"
            "       dravik-devtools --multisell [FILE|-]\n"
            "       dravik-devtools --check [OPTIONS] [--] PATH...\n"
+           "       dravik-devtools --links DIR [--format text|json|dot]\n"
            "       dravik-devtools --quit-after-first-preview [FILE]\n"
            "       dravik-devtools --help | --version\n"
            "\n"
@@ -37,13 +39,15 @@ QString commandLineHelp()
            "  --check PATH...           check pages, and every .htm/.html below folders, against\n"
            "                            the client's limits: FILE:LINE:COL: SEVERITY: MESSAGE [RULE];\n"
            "                            exit 0 without errors, 1 with errors, 2 when it cannot run\n"
+           "  --links DIR               print the links between the pages below DIR (link,\n"
+           "                            npc_%objectId%_Link, npc_%objectId%_Chat N)\n"
            "  --quit-after-first-preview\n"
            "                            start the editor and quit when the first preview has loaded\n"
            "  --help                    print this text\n"
            "  --version                 print the program's version\n"
            "\n"
            "Options of --check:\n"_s +
-           checkOptionsHelp();
+           checkOptionsHelp() + u"\nOptions of --links:\n"_s + linksOptionsHelp();
 }
 
 QString versionText()

@@ -2,6 +2,7 @@
 #include "client/clientfinder.h"
 #include "commandlinehelp.h"
 #include "common/programfolder.h"
+#include "datapack/linkscommand.h"
 #include "mainwindow.h"
 #include "preview/previewhost.h"
 #include "preview/previewprofile.h"
@@ -71,6 +72,12 @@ int main(int argc, char **argv)
         QStringList arguments = app.arguments().mid(1);
         arguments.removeOne(QStringLiteral("--check"));
         return runCheckCommand(arguments, ProgramFolder::imgFolder());
+    }
+    if (hasArgument(argc, argv, "--links")) {
+        QCoreApplication app(argc, argv);
+        QStringList arguments = app.arguments().mid(1);
+        arguments.removeOne(QStringLiteral("--links"));
+        return runLinksCommand(arguments);
     }
     if (hasArgument(argc, argv, "--preview-html")) {
         QCoreApplication app(argc, argv);

@@ -71,7 +71,7 @@ void MainWindow::connectCommands()
     });
 
     on("center", [this] { m_editor->replaceSelection(centerText(m_editor->selectedTextCrLf())); });
-    on("nextLineReturn", [this] { m_editor->replaceSelection(nextLineReturnText()); });
+    on("nextLineReturn", [this] { m_editor->insertLineBreak(); });
     on("nextLineBr1", [this] { m_editor->replaceSelection(nextLineBr1Text()); });
     on("nextLineBr", [this] { m_editor->replaceSelection(nextLineBrText()); });
     on("find", [this] { m_search->find(); });

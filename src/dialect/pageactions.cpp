@@ -61,9 +61,13 @@ ActionTarget linkTarget(const QString &path, const QString &currentFile, const P
             return target;
         }
         // The folder above that holds the path's first folder is the html folder.
-        if (parts.size() > 1 && target.state == ActionTarget::State::Unknown &&
-            !files.findFolder(dir, parts[0]).isEmpty())
-            target.state = ActionTarget::State::Missing;
+        if (parts.size() > 1 && target.state == ActionTarget::State::Unknown) {
+            const QString first = files.findFolder(dir, parts[0]);
+            if (!first.isEmpty()) {
+                target.state = ActionTarget::State::Missing;
+                target.expected = first + u'/' + parts.mid(1).join(u'/');
+            }
+        }
         const qsizetype slash = dir.lastIndexOf(u'/');
         if (slash < 0 || dir == u"/"_s)
             return target;
@@ -141,6 +145,8 @@ ActionTarget chatTarget(const QString &command, const QString &currentFile, cons
             npcPageHere || !files.findFile(folder, QString(id.captured(1) + u'.' + suffix)).isEmpty();
     target.state = npcPageHere ? ActionTarget::State::Missing : ActionTarget::State::Unknown;
     target.wanted = base + u'.' + ownSuffix;
+    if (npcPageHere)
+        target.expected = folder + u'/' + target.wanted;
     return target;
 }
 

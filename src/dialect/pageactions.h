@@ -43,8 +43,9 @@ struct ActionTarget {
         Unknown, // the datapack around the current page does not tell where
     };
     State state = State::NoPage;
-    QString path;   // absolute, as the disk spells it
-    QString wanted; // the page as the action names it: "default/30001-2.htm"
+    QString path;     // absolute, as the disk spells it
+    QString wanted;   // the page as the action names it: "default/30001-2.htm"
+    QString expected; // Missing: where the page should be, absolute
 };
 
 // The page file a server answers an action with:

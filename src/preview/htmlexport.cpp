@@ -111,6 +111,23 @@ public:
         return address;
     }
 
+    // What a reference becomes in the written document: the address of its
+    // copy; "data:," (nothing) when it names something of the program that
+    // is no picture a source has, so that no path of the program and no
+    // address of the preview is left in the document; a null string where
+    // it names something else (another site, a data: address, a fragment),
+    // which stays as written.
+    QString addressFor(const QString &reference)
+    {
+        const QString copy = copyFor(reference);
+        if (!copy.isEmpty())
+            return copy;
+        if (reference.isEmpty() || reference.startsWith(QLatin1Char('#')))
+            return QString();
+        const QUrl url = m_page.resolved(QUrl(reference));
+        return url.scheme() == m_page.scheme() ? QStringLiteral("data:,") : QString();
+    }
+
     int copied() const { return int(m_copies.size()); }
     QString error() const { return m_error; }
 
@@ -175,10 +192,12 @@ Result write(const QString &documentHtml, const QString &pageUrl, const TextureS
     }
     PictureCopier copier(pageUrl, sources, file);
 
-    // Attributes that name a picture, and url(...) in style attributes and
-    // style elements (quoted in any of the ways a serialised page has them).
+    // Attributes that name a picture (the client's button faces back and
+    // fore too, which the look has drawn as backgrounds), and url(...) in
+    // style attributes and style elements (quoted in any of the ways a
+    // serialised page has them); the look's fonts come from the system.
     static const QRegularExpression attributes(
-        QStringLiteral(R"re((?:\s(?:src|background)=")(?<ref>[^"]*)")re"),
+        QStringLiteral(R"re((?:\s(?:src|background|back|fore)=")(?<ref>[^"]*)")re"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression urls(
         QStringLiteral(R"re(url\((?:&quot;|"|')?(?<ref>[^"')&]*(?:&amp;[^"')&]*)*)(?:&quot;|"|')?\))re"));
@@ -187,10 +206,10 @@ Result write(const QString &documentHtml, const QString &pageUrl, const TextureS
         QRegularExpression::CaseInsensitiveOption);
 
     QString html = replaceReferences(documentHtml, attributes, [&](const QString &ref) {
-        return copier.copyFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
+        return copier.addressFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
     });
     html = replaceReferences(html, urls, [&](const QString &ref) {
-        return copier.copyFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
+        return copier.addressFor(decodeAttribute(ref)); // percent-encoded: nothing to escape
     });
     html = replaceReferences(html, actionLinks, [](const QString &) { return QStringLiteral("#"); });
     // The document is written in UTF-8, whatever the page declared: the

@@ -10,8 +10,9 @@
 // ("page.html" gets "page_files/"), and the page refers to them there:
 // pictures files are copied, the client's textures written as PNG files.
 // Action links, which only the game server understands, lead nowhere ("#");
-// their action stays in the page. Pictures that no source has stay as
-// written.
+// their action stays in the page. The document refers to nothing of the
+// program: a picture that no source has, and the preview's own fonts, are
+// left out ("data:,"); references elsewhere stay as written.
 namespace HtmlExport {
 
 struct Result {

@@ -138,6 +138,60 @@ bool readReference(Cursor &c, QString *out)
     return true;
 }
 
+// The value of an attribute of a tag's source ("<button value=Close ...>"),
+// quoted or not; null when the tag has none.
+QString attributeValue(QStringView tag, QLatin1StringView name)
+{
+    qsizetype at = 0;
+    while (at < tag.size()) {
+        const QChar ch = tag[at];
+        if (ch == u'"' || ch == u'\'') { // a quoted value of another attribute
+            const qsizetype close = tag.indexOf(ch, at + 1);
+            at = close < 0 ? tag.size() : close + 1;
+            continue;
+        }
+        const bool startsName = at > 0 && tag[at - 1].isSpace();
+        if (!startsName || !tag.mid(at).startsWith(name, Qt::CaseInsensitive)) {
+            ++at;
+            continue;
+        }
+        qsizetype i = at + name.size();
+        while (i < tag.size() && tag[i].isSpace())
+            ++i;
+        if (i >= tag.size() || tag[i] != u'=') {
+            ++at;
+            continue;
+        }
+        ++i;
+        while (i < tag.size() && tag[i].isSpace())
+            ++i;
+        if (i < tag.size() && (tag[i] == u'"' || tag[i] == u'\'')) {
+            const qsizetype close = tag.indexOf(tag[i], i + 1);
+            return tag.mid(i + 1, (close < 0 ? tag.size() : close) - i - 1).toString();
+        }
+        qsizetype end = i;
+        while (end < tag.size() && !tag[end].isSpace() && tag[end] != u'>')
+            ++end;
+        return tag.mid(i, end - i).toString();
+    }
+    return QString();
+}
+
+// Text with its character references decoded.
+void addText(TextOut &out, const QString &text)
+{
+    Cursor c{text};
+    while (c.at < text.size()) {
+        QString decoded;
+        if (text.at(c.at) == u'&' && readReference(c, &decoded)) {
+            for (const QChar d : decoded)
+                out.text(d);
+            continue;
+        }
+        out.text(text.at(c.at++));
+    }
+}
+
 } // namespace
 
 QString pageText(const QStringList &lines)
@@ -160,6 +214,7 @@ QString pageText(const QStringList &lines)
                 continue;
             }
             bool end = false;
+            const qsizetype tagStart = c.at;
             const QString name = readTag(c, &end);
             if (!end && (name == QLatin1StringView("title") || name == QLatin1StringView("script") ||
                          name == QLatin1StringView("style"))) {
@@ -174,6 +229,16 @@ QString pageText(const QStringList &lines)
                 out.softBreak();
             else if (name == QLatin1StringView("td"))
                 out.space();
+            else if (name == QLatin1StringView("button") && !end) {
+                // A button shows its caption among the text.
+                const QString caption = attributeValue(QStringView(source).mid(tagStart, c.at - tagStart),
+                                                       QLatin1StringView("value"));
+                if (!caption.trimmed().isEmpty()) {
+                    out.space();
+                    addText(out, caption);
+                    out.space();
+                }
+            }
             continue;
         }
         if (ch == QLatin1Char('&')) {

@@ -8,6 +8,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 TextFile::Content TextFile::decode(const QByteArray &bytes)
 {
     Content content;
@@ -78,6 +85,52 @@ TextFile::ReadResult TextFile::read(const QString &path)
 
 bool TextFile::readBytes(const QString &path, QByteArray *bytes, QString *error)
 {
+#ifdef Q_OS_UNIX
+    // One open, one fstat and the reads: a datapack is thousands of small
+    // pages, and every call to the system counts. Opened without waiting, so
+    // that a named pipe cannot hold the reader up (opening one waits for a
+    // writer), and refused unless it is a regular file.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        *error = qt_error_string(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *error = S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
+                                         : QStringLiteral("It is not a regular file.");
+        ::close(fd);
+        return false;
+    }
+    QByteArray data;
+    data.resize(qsizetype(status.st_size) + 1); // room to see the end at once
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == data.size())
+            data.resize(data.size() * 2); // the file grew while it was read
+        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = qt_error_string(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    ::close(fd);
+    data.truncate(filled);
+    *bytes = std::move(data);
+    return true;
+#else
     // Checked before opening: opening a named pipe waits for a writer that
     // may never come, and a device may never end.
     const QFileInfo info(path);
@@ -100,6 +153,7 @@ bool TextFile::readBytes(const QString &path, QByteArray *bytes, QString *error)
         return false;
     }
     return true;
+#endif
 }
 
 QByteArray TextFile::encode(const QStringList &lines, Encoding encoding, bool *lossy)

@@ -7,7 +7,8 @@ add_library(dravik_tools_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/casefoldedpath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/multisell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/multisellcommand.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/linktext.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/linktext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clearplacement.cpp)
 target_include_directories(dravik_tools_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(dravik_tools_core PUBLIC Qt6::Core dravik_text)
 

@@ -146,6 +146,8 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     m_find->setEditable(true);
     m_find->setInsertPolicy(QComboBox::NoInsert);
     m_find->lineEdit()->setPlaceholderText(QStringLiteral("(enter name to find...)"));
+    // The text filters as it is typed: no name completed into it.
+    m_find->setCompleter(nullptr);
     m_find->setMaxVisibleItems(20);
     connect(m_find, &QComboBox::activated, this, [this](int row) { findChosen(m_find->itemText(row)); });
     connect(m_find->lineEdit(), &QLineEdit::returnPressed, this,
@@ -166,6 +168,8 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
         m_library->setEditable(true);
         m_library->setInsertPolicy(QComboBox::NoInsert);
         m_library->addItems(libraryEntries());
+        // Typed text filters the thumbnails; Enter or a chosen name selects one.
+        connect(m_find, &QComboBox::editTextChanged, this, &GalleryPage::filterThumbnails);
     }
 
     // The client's empty NPC chat window with the preview inside it.
@@ -447,7 +451,20 @@ void GalleryPage::loadEnd()
     m_find->addItems(names);
     m_find->setCurrentIndex(-1);
     m_find->setEditText(QString());
+    filterThumbnails(QString());
     m_find->setEnabled(true);
+}
+
+void GalleryPage::filterThumbnails(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    const int selected = selectedIndex();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const bool shown = text.isEmpty() || textureBaseName(m_model->fileName(row)).contains(text, Qt::CaseInsensitive);
+        m_view->setRowHidden(row, !shown);
+    }
+    if (selected >= 0 && m_view->isRowHidden(selected))
+        setSelectedIndex(-1);
 }
 
 int GalleryPage::selectedIndex() const

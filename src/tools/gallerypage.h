@@ -72,6 +72,8 @@ private:
     void loadEnd();
     void chooseFolder();
     void findChosen(const QString &text);
+    // Shows only the thumbnails whose base name holds text (all for none).
+    void filterThumbnails(const QString &text);
     QString pictureFolderForTick() const;
     // The client page's row of its texture model for a row of the view.
     int clientRow(int viewRow) const;

@@ -1,8 +1,10 @@
 #include "imagegallery.h"
+#include "clearplacement.h"
 
 #include "common/editorhost.h"
 #include "gallerypage.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -156,8 +158,28 @@ void ImageGallery::showWindow()
         centreOnScreen(); // again, now that the window's frame is known
     if (isMinimized())
         showNormal();
+    moveClearOfWindowsAbove();
     raise();
     activateWindow();
+}
+
+void ImageGallery::moveClearOfWindowsAbove()
+{
+    // Windows kept above all others (the preview) would cover the gallery's
+    // buttons, which no raising brings to the front.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QList<QRect> covering;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->isMinimized() &&
+            (window->windowFlags() & Qt::WindowStaysOnTopHint))
+            covering.append(window->frameGeometry());
+    }
+    const QRect frame = frameGeometry();
+    const QPoint clear = clearPlacement(frame, screen->geometry(), covering);
+    if (clear != frame.topLeft())
+        move(pos() + (clear - frame.topLeft()));
 }
 
 void ImageGallery::centreOnScreen()

@@ -24,7 +24,8 @@ class ImageGallery : public QWidget
 public:
     explicit ImageGallery(EditorHost *host, QWidget *parent = nullptr);
 
-    // Shows the window, or brings it to the front when it is shown already.
+    // Shows the window, or brings it to the front when it is shown already;
+    // out from under windows kept above all others (the preview).
     void showWindow();
 
     GalleryPage *libraryPage() const { return m_libraryPage; }
@@ -48,6 +49,8 @@ private:
     GalleryPage *insertionPage() const;
     void insertFrom(GalleryPage *page);
     void centreOnScreen();
+    // Moves the window where windows kept above it do not cover it.
+    void moveClearOfWindowsAbove();
     void showThumbnailMenu(GalleryPage *page, const QPoint &globalPos);
 
     EditorHost *m_host;

@@ -134,27 +134,37 @@ QWidget *MultisellWindow::makeMultisellPage()
     m_output = memo("output", 848, 293);
     layout->addWidget(m_output, 1);
 
-    // Options kept for the layout's sake; the list always carries the same attributes.
+    // What every item costs, and the list's attributes.
     auto *options = new QHBoxLayout;
-    options->setSpacing(8);
-    auto *taxes = new QCheckBox(QStringLiteral("Apply taxes"));
-    taxes->setObjectName(QStringLiteral("taxesCheck"));
-    options->addWidget(taxes);
-    options->addWidget(new QLabel(QStringLiteral("Width")));
-    auto *width = new QSpinBox;
-    width->setEnabled(false);
-    options->addWidget(width);
-    options->addWidget(new QLabel(QStringLiteral("Height")));
-    auto *height = new QSpinBox;
-    height->setEnabled(false);
-    options->addWidget(height);
-    options->addWidget(new QCheckBox(QStringLiteral("<center> image")));
-    options->addWidget(new QCheckBox(QStringLiteral("Insert at the end:")));
-    auto *endText = new QComboBox;
-    endText->addItems(
-        {QStringLiteral("<br1>"), QStringLiteral("<br>"), QStringLiteral("</td>"), QStringLiteral("</a>")});
-    endText->setEnabled(false);
-    options->addWidget(endText);
+    options->setSpacing(6);
+    const auto number = [&options](const char *name, const QString &caption, int minimum, int maximum,
+                                   int value) {
+        auto *label = new QLabel(caption);
+        auto *spin = new QSpinBox;
+        spin->setObjectName(QLatin1String(name));
+        spin->setRange(minimum, maximum);
+        spin->setValue(value);
+        spin->setAccelerated(true);
+        label->setBuddy(spin);
+        options->addWidget(label);
+        options->addWidget(spin);
+        return spin;
+    };
+    const MultisellOptions defaults;
+    m_ingredientId = number("ingredientIdSpin", QStringLiteral("Ingredient &ID"), 0, 2147483647,
+                            int(defaults.ingredientId));
+    m_ingredientCount = number("ingredientCountSpin", QStringLiteral("C&ount"), 1, 2147483647,
+                               int(defaults.ingredientCount));
+    m_enchantLevel = number("enchantLevelSpin", QStringLiteral("&Enchant level"), 0, 65535, defaults.enchantLevel);
+    options->addSpacing(8);
+    m_applyTaxes = new QCheckBox(QStringLiteral("Apply taxes"));
+    m_applyTaxes->setObjectName(QStringLiteral("taxesCheck"));
+    m_applyTaxes->setChecked(defaults.applyTaxes);
+    options->addWidget(m_applyTaxes);
+    m_maintainEnchantment = new QCheckBox(QStringLiteral("Maintain enchantment"));
+    m_maintainEnchantment->setObjectName(QStringLiteral("maintainEnchantmentCheck"));
+    m_maintainEnchantment->setChecked(defaults.maintainEnchantment);
+    options->addWidget(m_maintainEnchantment);
     options->addStretch(1);
     layout->addLayout(options);
     return page;
@@ -192,8 +202,14 @@ QWidget *MultisellWindow::makeBottomBar()
     layout->addWidget(categories);
     layout->addStretch(1);
     layout->addWidget(insert);
-    layout->addWidget(new QPushButton(QStringLiteral("Cancel")));
-    layout->addWidget(new QPushButton(QStringLiteral("Help")));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(cancel);
+    auto *help = new QPushButton(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("helpButton"));
+    connect(help, &QPushButton::clicked, this, &MultisellWindow::showHelp);
+    layout->addWidget(help);
     return bar;
 }
 
@@ -209,9 +225,32 @@ void MultisellWindow::showWindow()
 void MultisellWindow::process()
 {
     m_output->clear();
-    const QStringList lines = buildMultisellList(productionItemLines(m_productionList->toPlainText()));
+    const QStringList lines = buildMultisellList(productionItemLines(m_productionList->toPlainText()), options());
     // Every line ends with a line break, the last one too.
     m_output->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+MultisellOptions MultisellWindow::options() const
+{
+    MultisellOptions options;
+    options.ingredientId = m_ingredientId->value();
+    options.ingredientCount = m_ingredientCount->value();
+    options.enchantLevel = m_enchantLevel->value();
+    options.applyTaxes = m_applyTaxes->isChecked();
+    options.maintainEnchantment = m_maintainEnchantment->isChecked();
+    return options;
+}
+
+void MultisellWindow::showHelp()
+{
+    QMessageBox::information(
+        this, windowTitle(),
+        QStringLiteral("Type or paste the IDs of the items the shop gives, one a line, and press "
+                       "\"Process\". Every item of the list costs the ingredient below the list: its "
+                       "item ID, count and enchant level. \"Apply taxes\" lets the castle's tax apply "
+                       "to the prices; \"Maintain enchantment\" keeps the enchant level of an "
+                       "ingredient on the item made. Copy the list from the lower field into the "
+                       "server's multisell folder."));
 }
 
 void MultisellWindow::clearProductionList()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "multisell.h"
+
 #include <QWidget>
 
+class QCheckBox;
 class QPlainTextEdit;
+class QSpinBox;
 class QToolButton;
 
 // "Multisell / Shop Make": turns a list of production item ids into a
@@ -18,11 +22,14 @@ public:
 
     QPlainTextEdit *productionList() const { return m_productionList; }
     QPlainTextEdit *output() const { return m_output; }
+    // The ingredient and attributes the fields below the output give.
+    MultisellOptions options() const;
 
 public Q_SLOTS:
     void process();             // "Process"
     void clearProductionList(); // "Clear" of the production items menu
     void pasteProductionList();
+    void showHelp(); // "Help"
 
 private:
     QWidget *makeMultisellPage();
@@ -31,4 +38,9 @@ private:
 
     QPlainTextEdit *m_productionList = nullptr;
     QPlainTextEdit *m_output = nullptr;
+    QSpinBox *m_ingredientId = nullptr;
+    QSpinBox *m_ingredientCount = nullptr;
+    QSpinBox *m_enchantLevel = nullptr;
+    QCheckBox *m_applyTaxes = nullptr;
+    QCheckBox *m_maintainEnchantment = nullptr;
 };

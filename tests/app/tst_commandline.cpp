@@ -90,6 +90,7 @@ private Q_SLOTS:
                                      "--render DIR -o OUTDIR",
                                      "--multisell [FILE|-]",
                                      "--check [OPTIONS] [--] PATH...",
+                                     "--links DIR [--format text|json|dot]",
                                      "--quit-after-first-preview",
                                      "--version",
                                      "--textures DIR",

@@ -19,7 +19,9 @@ namespace {
 
 const QString kPage = QStringLiteral("<html><body>Welcome,&nbsp;traveller &amp; friend!<br>\n"
                                      "<img src=\"icon.skill4300\" width=32 height=32><br1>\n"
-                                     "<a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a></body></html>");
+                                     "<a action=\"bypass -h npc_%objectId%_Chat 1\">Talk</a>\n"
+                                     "<button value=\"Close\" action=\"bypass -h npc_close\" width=75 height=21 "
+                                     "back=\"l2ui_ct1.button_df_down\" fore=\"l2ui_ct1.button_df\"></body></html>");
 
 QByteArray readBytes(const QString &path)
 {
@@ -88,7 +90,7 @@ private Q_SLOTS:
         answerFileDialog(file);
         form->action("exportPlainText")->trigger();
         QCOMPARE(QString::fromUtf8(readBytes(file)),
-                 QStringLiteral("Welcome,\u00A0traveller & friend!\n\nTalk\n"));
+                 QStringLiteral("Welcome,\u00A0traveller & friend!\n\nTalk Close\n"));
     }
 
     void textExportFailureIsShown()
@@ -110,6 +112,10 @@ private Q_SLOTS:
         const QString file = dir.filePath("page.html");
         QCOMPARE(runPageJob("exportHtml", file), QString());
         QVERIFY(QFileInfo(dir.filePath("page_files/icon/skill4300.png")).isFile());
+        // Nothing of the program is named in it: no path, no preview address.
+        const QString html = QString::fromUtf8(readBytes(file));
+        QVERIFY(!html.contains(ProgramFolder::path()));
+        QVERIFY(!html.contains(QLatin1StringView("dravik://")));
 
         QWebEngineView view;
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);

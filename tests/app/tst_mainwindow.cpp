@@ -2,6 +2,7 @@
 // cycle, word wrap against the window width, the menu, the line-break
 // commands, bookmarks and editing commands.
 #include "app/codeeditor.h"
+#include "app/dialogs/editoropt.h"
 #include "app/mainwindow.h"
 #include "apptest.h"
 #include "preview/previewhost.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -223,19 +225,100 @@ private Q_SLOTS:
         QTRY_VERIFY(form->action("cut")->isEnabled());
     }
 
-    void enterReplacesSelectionWithoutIndent()
+    // Enter replaces the selection by a line break; with auto indent on, the
+    // new line starts with the blanks that start the line (up to the caret).
+    void enterIndentsTheNewLine_data()
     {
-        form->m_editor->setSelection(1, 2, 1, 9); // "<title>" on an indented line
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
-        QCOMPARE(form->m_editor->documentLine(1), QStringLiteral("  "));
-        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("Your dialog title...</title>"));
-        int line, index;
-        form->m_editor->getCursorPosition(&line, &index);
-        QCOMPARE(line, 2);
-        QCOMPARE(index, 0);
-        QVERIFY(!form->m_editor->hasSelectedText());
-        form->m_editor->undo();
-        QCOMPARE(form->m_editor->documentLine(1), QStringLiteral("  <title>Your dialog title...</title>"));
+        QTest::addColumn<bool>("autoIndent");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("selection on an indented line")
+            << true << "  <title>x</title>" << 2 << 9 << QStringList{"  ", "  x</title>"};
+        QTest::newRow("tabs") << true << "\t\t<td>" << 6 << 6 << QStringList{"\t\t<td>", "\t\t"};
+        QTest::newRow("caret inside the indentation") << true << "    <td>" << 2 << 2 << QStringList{"  ", "    <td>"};
+        QTest::newRow("auto indent off") << false << "  <title>x</title>" << 2 << 9 << QStringList{"  ", "x</title>"};
+    }
+    void enterIndentsTheNewLine()
+    {
+        QFETCH(bool, autoIndent);
+        QFETCH(QString, line);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, expected);
+        CodeEditor *editor = form->m_editor;
+        editor->setAutoIndent(autoIndent);
+        editor->loadText(line, DocumentFormat::LineEnd::CrLf);
+        editor->setSelection(0, from, 0, to);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(editor->documentLines(), expected);
+        int caretLine, index;
+        editor->getCursorPosition(&caretLine, &index);
+        QCOMPARE(caretLine, 1);
+        QCOMPARE(index, int(expected[1].size() - (line.size() - to)));
+        QVERIFY(!editor->hasSelectedText());
+        editor->undo(); // one step
+        QCOMPARE(editor->documentLines(), QStringList{line});
+    }
+
+    // A page keeps its own indentation: Tab indents a tab-indented page with
+    // a tab and a space-indented one with spaces, whatever "Turn tabs into
+    // spaces" says; a page without indentation follows that choice.
+    void pagesKeepTheirIndentation_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("tabsToSpaces");
+        QTest::addColumn<bool>("tabs");
+        QTest::newRow("tabs, choice spaces") << QByteArray("<html>\r\n\t<body>\r\n\t\t<br>\r\n") << true << true;
+        QTest::newRow("spaces, choice tabs") << QByteArray("<html>\n  <body>\n    <br>\n") << false << false;
+        QTest::newRow("no indentation, spaces") << QByteArray("<html>\n<body>\n") << true << false;
+        QTest::newRow("no indentation, tabs") << QByteArray("<html>\n<body>\n") << false << true;
+    }
+    void pagesKeepTheirIndentation()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, tabsToSpaces);
+        QFETCH(bool, tabs);
+        EditorOpt options = EditorOpt::fromEditor(form->m_editor);
+        options.tabsToSpaces = tabsToSpaces;
+        options.applyTo(form->m_editor);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(page);
+        file.close();
+        QVERIFY(form->openFile(path));
+        form->m_editor->setCursorPosition(1, 0);
+        QTest::keyClick(form->m_editor, Qt::Key_Tab);
+        QCOMPARE(form->m_editor->documentLine(1).startsWith(u'\t'), tabs);
+        // The choice stays the user's: the page's style is not taken for it.
+        QCOMPARE(EditorOpt::fromEditor(form->m_editor).tabsToSpaces, tabsToSpaces);
+        form->m_editor->setModified(false);
+    }
+
+    // A page opened after the view was scrolled sideways shows from its
+    // first column.
+    void openedPageShowsItsFirstColumn()
+    {
+        QTemporaryDir dir;
+        const QString longPage = dir.filePath("long.htm"), shortPage = dir.filePath("short.htm");
+        for (const auto &[path, text] : {std::pair{longPage, QByteArray(4000, 'x')}, std::pair{shortPage, QByteArray("<br>")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        CodeEditor *editor = form->m_editor;
+        QVERIFY(form->openFile(longPage));
+        editor->setCursorPosition(0, 4000);
+        editor->ensureCursorVisible();
+        QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 1000);
+        QVERIFY(editor->horizontalScrollBar()->value() > 1000);
+        QVERIFY(form->openFile(shortPage));
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+        QCOMPARE(editor->horizontalScrollBar()->value(), 0);
+        QVERIFY(editor->horizontalScrollBar()->maximum() < 4000);
     }
 
     void shiftAndCtrlEnterInsertBreakTags()

@@ -361,6 +361,24 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Tab);
         QVERIFY2(editor->text(1).trimmed().endsWith("<font color=LEVEL"), qPrintable(editor->text(1)));
     }
+
+    // Enter accepts the chosen entry as Tab does, and adds no line; without
+    // a list it breaks the line again.
+    void enterAcceptsCompletion()
+    {
+        open({});
+        editor->selectAll();
+        editor->replaceSelection("<html><body>\r\n\r\n</body></html>");
+        editor->setCursorPosition(1, 0);
+        QTest::keyClick(editor, '<');
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClicks(editor, "tab");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QCOMPARE(editor->documentLines(), (QStringList{"<html><body>", "<table", "</body></html>"}));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(editor->documentLines(), (QStringList{"<html><body>", "<table", "", "</body></html>"}));
+    }
 };
 
 DRAVIK_APP_TEST_MAIN(TestPageAssistant)

@@ -126,9 +126,10 @@ void TestPageExport::htmlDocumentReferences()
           "url(\"data:image/svg+xml;utf8,<svg/>\")", "<a href=\"#\" action=\"bypass -h x\">",
           "<a href=\"#top\">"})
         QVERIFY2(html.contains(QLatin1StringView(part)), part);
-    // what the program does not hold stays as written
-    QVERIFY(html.contains(folder + QStringLiteral("img/icon/none.png")));
-    QVERIFY(html.contains(folder + QStringLiteral("outside.png")));
+    // What the program does not hold is left out: the document names no
+    // path of the program.
+    QVERIFY(html.contains(QLatin1StringView("<img src=\"data:,\"><img src=\"data:,\">")));
+    QVERIFY(!html.contains(folder));
     for (const char *copy : {"icon/skill4300.png", "l2ui/SquareGray.png", "l2ui_ct1/button_df.png"})
         QVERIFY(QFileInfo(m_out.filePath(QStringLiteral("refs/page one_files/")) + QLatin1StringView(copy))
                     .isFile());
@@ -148,9 +149,22 @@ void TestPageExport::htmlExportOpensInBrowser()
     QVERIFY(html.contains(QLatin1StringView("id=\"dravik-look\"")));
     QVERIFY(html.contains(QLatin1StringView("dravik-button")));
     QVERIFY(html.contains(QString::fromUtf8("\u0421\u0442\u0440\u0430\u043d\u043d\u0438\u043a")));
-    // nothing refers to the preview's own scheme but the font it offers
-    QCOMPARE(html.count(QLatin1StringView("dravik://")),
-             html.count(QLatin1StringView("dravik://preview/~font/")));
+    // It refers only to the pictures beside it: no address of the preview
+    // (its fonts included), no path of the program, the button's faces
+    // among the copies.
+    QVERIFY(!html.contains(QLatin1StringView("dravik://")));
+    QVERIFY(!html.contains(ProgramFolder::path()));
+    QVERIFY(html.contains(QLatin1StringView("fore=\"export_files/l2ui_ct1/button_df.png\"")));
+    QVERIFY(html.contains(QLatin1StringView("back=\"data:,\"")));
+    static const QRegularExpression reference(
+        QStringLiteral("(?:src|background|back|fore)=\"([^\"]*)\"|url\\((?:&quot;|\"|')?([^\"')&]*)"));
+    for (auto it = reference.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString ref = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
+        QVERIFY2(ref.startsWith(QLatin1StringView("data:")) ||
+                     QFileInfo(m_out.filePath(QUrl::fromPercentEncoding(ref.toUtf8()))).isFile(),
+                 qPrintable(ref));
+    }
 
     // Opened from disk in a plain browser (no preview scheme), it shows its
     // pictures: every one that the program holds has loaded.

@@ -39,10 +39,19 @@ void TestPageText::text_data()
         << "Talk to him\n";
     QTest::newRow("'>' inside a quoted attribute")
         << QStringList{"<a action=\"bypass x>y\">Go</a>"} << "Go\n";
-    QTest::newRow("images and buttons leave nothing")
+    QTest::newRow("images leave nothing, buttons their caption")
         << QStringList{"A<img src=\"l2ui.SquareGray\" width=32 height=32>B",
                        "<button value=\"Ok\" action=\"bypass a\" width=75 height=21>"}
-        << "AB\n";
+        << "AB Ok\n";
+    QTest::newRow("button captions in a table")
+        << QStringList{"<table><tr><td><button action=\"bypass -h buy\" value = \"Buy\" width=75></td>",
+                       "<td><button value='Sell &amp; go' action=\"bypass -h sell\"></td></tr>",
+                       "<tr><td><button value=Back action=\"bypass -h back\"></td></tr></table>"}
+        << "Buy Sell & go\nBack\n";
+    QTest::newRow("caption next to text")
+        << QStringList{"Choose:<button value=\"Yes\" action=\"bypass y\"><button value=\"No\" "
+                       "action=\"bypass n\">then<button action=\"bypass z\">."}
+        << "Choose: Yes No then.\n";
     QTest::newRow("entities decoded")
         << QStringList{"Tom &amp; Jerry &lt;3 &quot;x&quot; &#65;&#x42;&#X43; &nbsp;end &euro; &#0; &"}
         << QString::fromUtf8("Tom & Jerry <3 \"x\" ABC \u00A0end &euro; &#0; &\n");

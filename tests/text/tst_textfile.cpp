@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestTextFile : public QObject
@@ -177,7 +178,44 @@ private Q_SLOTS:
     {
         const auto r = TextFile::read(QStringLiteral("/nonexistent/dir/x.htm"));
         QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.error, QStringLiteral("No such file or directory"));
+    }
+
+    // The bytes of regular files of any size; what is no regular file is
+    // refused without waiting (a named pipe without a writer).
+    void readBytes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("page") << "file" << QByteArray("<html>\r\n\xCF\xF0\0x") << QString();
+        QTest::newRow("empty") << "file" << QByteArray() << QString();
+        QTest::newRow("large") << "file" << QByteArray(3 * 1024 * 1024 + 7, 'a') << QString();
+        QTest::newRow("folder") << "folder" << QByteArray() << "It is a folder, not a file.";
+        QTest::newRow("named pipe") << "fifo" << QByteArray() << "It is not a regular file.";
+    }
+    void readBytes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QByteArray read = "left over";
+        QString why;
+        QCOMPARE(TextFile::readBytes(path, &read, &why), error.isEmpty());
+        QCOMPARE(why, error);
+        if (error.isEmpty())
+            QCOMPARE(read, bytes);
     }
 };
 

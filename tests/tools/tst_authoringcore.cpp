@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+Q_DECLARE_METATYPE(MultisellOptions)
+
 class TestAuthoringCore : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void multisell_data();
     void multisell();
     void multisellExactText();
+    void multisellOptions_data();
+    void multisellOptions();
     void multisellCommandFile_data();
     void multisellCommandFile();
     void multisellCommandStdin();
@@ -311,6 +315,35 @@ void TestAuthoringCore::multisellExactText()
     QVERIFY(out.at(3).startsWith(QStringLiteral("<!-- ")) && out.at(3).endsWith(QStringLiteral(" -->")));
     QVERIFY(!out.at(3).mid(4, out.at(3).size() - 7).contains(QStringLiteral("--")));
     QCOMPARE(multisellText({QStringLiteral("57")}), expected.arg(out.at(3)));
+}
+
+void TestAuthoringCore::multisellOptions_data()
+{
+    QTest::addColumn<MultisellOptions>("options");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("ingredient");
+    QTest::newRow("defaults") << MultisellOptions{} << "<list applyTaxes=\"true\" maintainEnchantment=\"true\">"
+                              << "    <ingredient id=\"6639\" count=\"5\" enchant=\"0\"/>";
+    QTest::newRow("adena, no taxes") << MultisellOptions{57, 3000000000LL, 0, false, true}
+                                     << "<list applyTaxes=\"false\" maintainEnchantment=\"true\">"
+                                     << "    <ingredient id=\"57\" count=\"3000000000\" enchant=\"0\"/>";
+    QTest::newRow("enchanted, not kept") << MultisellOptions{6579, 1, 16, true, false}
+                                         << "<list applyTaxes=\"true\" maintainEnchantment=\"false\">"
+                                         << "    <ingredient id=\"6579\" count=\"1\" enchant=\"16\"/>";
+}
+
+void TestAuthoringCore::multisellOptions()
+{
+    QFETCH(MultisellOptions, options);
+    QFETCH(QString, list);
+    QFETCH(QString, ingredient);
+    const QStringList out = buildMultisellList({"1", "2"}, options);
+    QCOMPARE(out.at(5), list);
+    // Every item costs the same ingredient; the rest of the list stays.
+    QCOMPARE(out.at(9), ingredient);
+    QCOMPARE(out.at(14), ingredient);
+    QCOMPARE(out.size(), 17);
+    QCOMPARE(out.at(8), QStringLiteral("    <production id=\"1\" count=\"1\"/>"));
 }
 
 namespace {

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void galleryLibrarySwitchClearsSelection();
     void galleryTypedLibraryKeepsThumbnails();
     void galleryFindListSelectsThumbnail();
+    void galleryFindFiltersAsYouType();
+    void galleryMovesOutFromUnderWindowsAbove();
     void galleryCustomFolderPage();
     void galleryShippedTextures();
     void galleryClientPage();
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void multisellProcess();
     void multisellClearAsks();
     void multisellPasteFromClipboard();
+    void multisellIngredientFields();
+    void multisellCancelAndHelp();
 
     void colourButton();
     void linkWindowCancelCloses();
@@ -311,6 +315,82 @@ void TestAuthoringUi::galleryFindListSelectsThumbnail()
     QCOMPARE(form.libraryPage()->selectedIndex(), 3);
 }
 
+// Typing in "Find & filtering" shows only the thumbnails whose name holds
+// the text; Enter selects the first of them.
+void TestAuthoringUi::galleryFindFiltersAsYouType()
+{
+    FakeEditorHost host;
+    ImageGallery form(&host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *library = form.findChild<QComboBox *>(QStringLiteral("libraryList"));
+    library->setCurrentIndex(library->findText(QStringLiteral("icon")));
+    QListView *view = viewOf(&form);
+    auto *find = form.findChild<QComboBox *>(QStringLiteral("libraryFind"));
+    const auto shown = [view] {
+        QList<int> rows;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (!view->isRowHidden(row))
+                rows << row;
+        }
+        return rows;
+    };
+    QCOMPARE(shown(), (QList<int>{0, 1, 2, 3}));
+    find->lineEdit()->setFocus();
+    QTest::keyClick(find->lineEdit(), 'A');
+    QCOMPARE(shown(), (QList<int>{0, 1, 3})); // a.png, armor, Weapon_Bow02
+    QTest::keyClick(find->lineEdit(), 'r');
+    QCOMPARE(shown(), QList<int>{1});
+    QCOMPARE(form.libraryPage()->selectedIndex(), -1);
+    QTest::keyClick(find->lineEdit(), Qt::Key_Return);
+    QCOMPARE(form.libraryPage()->selectedIndex(), 1);
+    QVERIFY(!view->visualRect(view->model()->index(1, 0)).isEmpty());
+
+    // A filter that hides the selected thumbnail clears the selection.
+    find->lineEdit()->selectAll();
+    QTest::keyClicks(find->lineEdit(), QStringLiteral("skill"));
+    QCOMPARE(shown(), QList<int>{2});
+    QCOMPARE(form.libraryPage()->selectedIndex(), -1);
+    // Emptied, it shows them all; another library starts unfiltered.
+    find->lineEdit()->clear();
+    QCOMPARE(shown(), (QList<int>{0, 1, 2, 3}));
+    QTest::keyClicks(find->lineEdit(), QStringLiteral("bow"));
+    library->setCurrentIndex(library->findText(QStringLiteral("L2UI")));
+    QCOMPARE(shown(), (QList<int>{0, 1}));
+    QCOMPARE(find->currentText(), QString());
+}
+
+// A window kept above all others (the preview) does not cover the gallery:
+// shown, the gallery moves out from under it.
+void TestAuthoringUi::galleryMovesOutFromUnderWindowsAbove()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget above(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    above.resize(362, 509);
+    above.move(screen.right() - 64 - 362, screen.bottom() - 64 - 509);
+    above.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&above));
+
+    FakeEditorHost host;
+    ImageGallery form(&host);
+    form.showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(form.frameGeometry().width() + above.frameGeometry().width() < screen.width(),
+             "the test's screen is too small for both windows");
+    QVERIFY(!form.frameGeometry().intersects(above.frameGeometry()));
+    QVERIFY(screen.contains(form.frameGeometry()));
+    // Its buttons are where the user can click them.
+    const auto *insert = form.findChild<QPushButton *>(QStringLiteral("insertButton"));
+    const QRect button(insert->mapToGlobal(QPoint(0, 0)), insert->size());
+    QVERIFY(!button.intersects(above.frameGeometry()));
+
+    // Moved by the user away from it, it stays where it was put.
+    form.hide();
+    form.move(12, 34);
+    form.showWindow();
+    QCOMPARE(form.pos(), QPoint(12, 34));
+}
+
 void TestAuthoringUi::galleryCustomFolderPage()
 {
     FakeEditorHost host;
@@ -537,6 +617,57 @@ void TestAuthoringUi::multisellPasteFromClipboard()
              QStringLiteral("57\n1864\n"));
 }
 
+// The fields below the output give every item's ingredient and the list's
+// attributes; their start values give the list the defaults give.
+void TestAuthoringUi::multisellIngredientFields()
+{
+    MultisellWindow form;
+    form.show();
+    auto *output = form.findChild<QPlainTextEdit *>(QStringLiteral("output"));
+    auto *process = form.findChild<QToolButton *>(QStringLiteral("processButton"));
+    auto *id = form.findChild<QSpinBox *>(QStringLiteral("ingredientIdSpin"));
+    auto *count = form.findChild<QSpinBox *>(QStringLiteral("ingredientCountSpin"));
+    auto *enchant = form.findChild<QSpinBox *>(QStringLiteral("enchantLevelSpin"));
+    auto *taxes = form.findChild<QCheckBox *>(QStringLiteral("taxesCheck"));
+    auto *keep = form.findChild<QCheckBox *>(QStringLiteral("maintainEnchantmentCheck"));
+    QVERIFY(id && count && enchant && taxes && keep);
+    QVERIFY(taxes->isChecked() && keep->isChecked());
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(output->toPlainText(), buildMultisellList({"0", "1", "2"}).join(u'\n') + u'\n');
+
+    // Typed into the fields as a user does.
+    for (const auto &[spin, text] : {std::pair{id, "57"}, std::pair{count, "1500"}, std::pair{enchant, "3"}}) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(text));
+    }
+    QTest::mouseClick(taxes, Qt::LeftButton);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QTest::mouseClick(process, Qt::LeftButton);
+    const QStringList lines = output->toPlainText().split(u'\n');
+    QCOMPARE(lines.at(5), QStringLiteral("<list applyTaxes=\"false\" maintainEnchantment=\"false\">"));
+    QCOMPARE(lines.at(9), QStringLiteral("    <ingredient id=\"57\" count=\"1500\" enchant=\"3\"/>"));
+    QCOMPARE(lines.at(19), QStringLiteral("    <ingredient id=\"57\" count=\"1500\" enchant=\"3\"/>"));
+}
+
+void TestAuthoringUi::multisellCancelAndHelp()
+{
+    MultisellWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString text, title;
+    answerNextMessageBox(QMessageBox::Ok, &text, &title);
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("helpButton")), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Multisell / Shop Make"));
+    QVERIFY(text.contains(QStringLiteral("Maintain enchantment")));
+    QVERIFY(form.isVisible());
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    // Hidden, it keeps its lists.
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("productionList"))->toPlainText(),
+             QStringLiteral("0\n1\n2"));
+}
+
 void TestAuthoringUi::colourButton()
 {
     ColourButton button;
@@ -623,6 +754,17 @@ int main(int argc, char **argv)
     // Own settings: never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // Without a display: a laptop's screen, on which the gallery and the
+    // preview beside it both fit.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile screens(config.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly)) {
+            screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screens.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+        }
+    }
     QApplication app(argc, argv);
     TestAuthoringUi test;
     return QTest::qExec(&test, argc, argv);

@@ -55,6 +55,12 @@ void EditorExtraState::applyGutter()
     m_editor->setMarginWidth(kBookmarkMargin, gutterVisible && bookmarksVisible ? bookmarkWidth : 0);
 }
 
+void EditorExtraState::applyIndentation()
+{
+    const bool tabs = pageIndentation == IndentStyle::Unknown ? !tabsToSpaces : pageIndentation == IndentStyle::Tabs;
+    m_editor->setIndentationsUseTabs(tabs);
+}
+
 bool EditorExtraState::eventFilter(QObject *watched, QEvent *event)
 {
     // QScintilla starts a column selection on Ctrl+drag; Alt+drag is made to

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/indentation.h"
+
 #include <QObject>
 
 class QsciScintilla;
@@ -29,6 +31,14 @@ public:
     int bookmarkWidth = 16;
     bool trimTrailingBlanks = true;
     bool altSelectsColumns = true;
+    // "Turn tabs into spaces": how pages that do not show their own style
+    // are indented. A page indented with tabs keeps tabs, one indented with
+    // spaces keeps spaces.
+    bool tabsToSpaces = true;
+    IndentStyle pageIndentation = IndentStyle::Unknown;
+
+    // Sets the editor's indentation from the page's style, or the choice.
+    void applyIndentation();
 
     // Sets the margin widths from the gutter settings above.
     void applyGutter();

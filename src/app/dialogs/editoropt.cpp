@@ -132,7 +132,9 @@ EditorOpt EditorOpt::fromEditor(const QsciScintilla *e)
     o.insertCaret = caretStyleFrom(send(e, Base::SCI_GETCARETSTYLE));
 
     o.autoIndent = e->autoIndent();
-    o.tabsToSpaces = !e->indentationsUseTabs();
+    // The choice, not what the open page's own style made of it.
+    const EditorExtraState *extra = EditorExtraState::find(e);
+    o.tabsToSpaces = extra ? extra->tabsToSpaces : !e->indentationsUseTabs();
     o.tabIndents = e->tabIndents();
     o.backspaceUnindents = e->backspaceUnindents();
     o.caretPastEndOfLine = (send(e, Base::SCI_GETVIRTUALSPACEOPTIONS) & Base::SCVS_USERACCESSIBLE) != 0;
@@ -208,7 +210,8 @@ void EditorOpt::applyTo(QsciScintilla *e) const
     e->SendScintilla(Base::SCI_SETCARETSTYLE, caretStyleTo(insertCaret));
 
     e->setAutoIndent(autoIndent);
-    e->setIndentationsUseTabs(!tabsToSpaces);
+    state->tabsToSpaces = tabsToSpaces;
+    state->applyIndentation();
     e->setTabIndents(tabIndents);
     e->setBackspaceUnindents(backspaceUnindents);
     long virtualSpace = send(e, Base::SCI_GETVIRTUALSPACEOPTIONS);
