@@ -1,7 +1,10 @@
-// Opening and saving a 10 MB document the way the editor does (TextFile::read:
-// code page decoding and line splitting; TextFile::write: encoding and an
-// atomic replacement through a temporary file) against reading and writing
-// the same bytes with plain QFile calls; opening the same document in the main
+// Opening and saving a 10 MB document (TextFile::read: code page decoding and
+// line splitting; TextFile::write, as TODO side files and histories are
+// written: encoding and an atomic replacement through a temporary file; the
+// document's own save: the check for characters its code page cannot hold,
+// encoding with its final break, the atomic replacement; and Save in the main
+// window, which takes the text from the editor first) against reading and
+// writing the same bytes with plain QFile calls; opening the same document in the main
 // window until it can be edited against a bare QsciScintilla taking the same
 // text; and opening and typing in a 5 MB page of one line.
 #include "app/codeeditor.h"
@@ -10,6 +13,7 @@
 #include "benchenvironment.h"
 #include "preview/previewhost.h"
 #include "ratioreporter.h"
+#include "text/documentformat.h"
 #include "text/textfile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -110,6 +114,36 @@ void BM_Save_TextFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 
+void BM_Save_Document(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString text = f.lines.join(QStringLiteral("\r\n"));
+    const DocumentFormat format; // the code page, CR LF, a final break
+    for (auto _ : state) {
+        QString error;
+        if (!DocumentCodec::firstUnencodable(text, format).isEmpty())
+            state.SkipWithError("the code page should hold the text");
+        if (!TextFile::writeBytes(f.target, DocumentCodec::encode(text, format), &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
+MainWindow *g_main = nullptr;
+
+// File > Save of the document open in the main window, written over its file.
+void BM_Save_MainWindow(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (!g_main->openFile(f.target) && !g_main->openFile(f.source))
+        state.SkipWithError("open failed");
+    for (auto _ : state) {
+        if (!g_main->saveDocument())
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
 void BM_Save_QFile(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -121,8 +155,6 @@ void BM_Save_QFile(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
-
-MainWindow *g_main = nullptr;
 
 // Done once the widget has painted the text it shows.
 void paintNow(QWidget *editor)
@@ -229,6 +261,8 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &famil
 BENCHMARK(BM_Open_TextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_QFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_TextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Document)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_MainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_QFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -278,6 +312,8 @@ int main(int argc, char **argv)
         argc, argv,
         {{"BM_Open_TextFile", "BM_Open_QFile"},
          {"BM_Save_TextFile", "BM_Save_QFile"},
+         {"BM_Save_Document", "BM_Save_QFile"},
+         {"BM_Save_MainWindow", "BM_Save_QFile"},
          {"BM_Open_MainWindow/repeats:5/manual_time", "BM_Open_BareEditor/repeats:5/manual_time"}});
     g_main = nullptr;
     return code;

@@ -105,35 +105,88 @@ static QString decodeWith(QByteArrayView bytes, const Table *t)
     return out;
 }
 
-static QByteArray encodeWith(QStringView text, const Table *t, bool *lossy)
+namespace {
+
+// Whether any of the four UTF-16 code units at s lies outside ASCII.
+inline bool beyondAscii(const char16_t *s)
 {
-    const Encoder &enc = encoderFor(t);
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *dst = out.data();
-    bool lost = false;
+    quint64 word;
+    std::memcpy(&word, s, 8);
+    return word & 0xFF80FF80FF80FF80ULL;
+}
+
+// Writes the bytes of text to dst, which has room for text.size() bytes, and
+// answers how many it wrote. ASCII, the bulk of any page, is copied four
+// characters at a time; the rest is looked up.
+qsizetype encodeTo(char *dst, QStringView text, const Encoder &enc, bool &lost)
+{
+    const char16_t *src = text.utf16();
+    const qsizetype size = text.size();
     qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == 0) {
-            dst[n++] = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        for (; i + 4 <= size && !beyondAscii(src + i); i += 4, n += 4) {
+            dst[n] = char(src[i]);
+            dst[n + 1] = char(src[i + 1]);
+            dst[n + 2] = char(src[i + 2]);
+            dst[n + 3] = char(src[i + 3]);
+        }
+        if (i >= size)
+            break;
+        const char16_t c = src[i++];
+        if (c < 0x80) {
+            dst[n++] = char(c);
             continue;
         }
         const unsigned char b = enc.byteOf[c];
         if (b) {
-            dst[n++] = static_cast<char>(b);
+            dst[n++] = char(b);
             continue;
         }
         lost = true;
         dst[n++] = '?';
         // A surrogate pair is one character and gives one '?'.
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(src[i]))
             ++i;
     }
-    out.truncate(n);
+    return n;
+}
+
+void appendWith(QByteArray &out, QStringView text, const Table *t, bool *lossy)
+{
+    bool lost = false;
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    out.truncate(at + encodeTo(out.data() + at, text, encoderFor(t), lost));
+    if (lossy && lost)
+        *lossy = true;
+}
+
+QByteArray encodeWith(QStringView text, const Table *t, bool *lossy)
+{
+    QByteArray out;
+    bool lost = false;
+    appendWith(out, text, t, &lost);
     if (lossy)
         *lossy = lost;
     return out;
 }
+
+qsizetype unencodableIn(QStringView text, const Table *t)
+{
+    const Encoder &enc = encoderFor(t);
+    const char16_t *src = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        while (i + 4 <= size && !beyondAscii(src + i))
+            i += 4;
+        if (i < size && src[i] >= 0x80 && !enc.byteOf[src[i]])
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
 
 QString CodePage::decode(QByteArrayView bytes)
 {
@@ -157,12 +210,24 @@ QByteArray CodePage::encode(QStringView text, const QString &name, bool *lossy)
     return encodeWith(text, t ? t : g_current, lossy);
 }
 
+void CodePage::appendEncoded(QByteArray &out, QStringView text, bool *lossy)
+{
+    appendWith(out, text, g_current, lossy);
+}
+
+void CodePage::appendEncoded(QByteArray &out, QStringView text, const QString &name, bool *lossy)
+{
+    const Table *t = findTable(name);
+    appendWith(out, text, t ? t : g_current, lossy);
+}
+
 bool CodePage::canEncode(QStringView text)
 {
-    const Encoder &enc = encoderFor(g_current);
-    for (QChar c : text) {
-        if (c.unicode() != 0 && !enc.byteOf[c.unicode()])
-            return false;
-    }
-    return true;
+    return unencodableIn(text, g_current) < 0;
+}
+
+qsizetype CodePage::indexOfUnencodable(QStringView text, const QString &name)
+{
+    const Table *t = findTable(name);
+    return unencodableIn(text, t ? t : g_current);
 }

@@ -31,6 +31,14 @@ public:
     // that happened.
     static QByteArray encode(QStringView text, bool *lossy = nullptr);
     static QByteArray encode(QStringView text, const QString &name, bool *lossy = nullptr);
+    // Appends the bytes of text to out, as encode() gives them; *lossy is set
+    // when a character became '?' and left as it was otherwise, so that the
+    // pieces of one text can be appended in turn.
+    static void appendEncoded(QByteArray &out, QStringView text, bool *lossy = nullptr);
+    static void appendEncoded(QByteArray &out, QStringView text, const QString &name, bool *lossy = nullptr);
 
     static bool canEncode(QStringView text);
+    // The index of the first code unit in text that the code page cannot
+    // hold, or -1 when it holds them all.
+    static qsizetype indexOfUnencodable(QStringView text, const QString &name);
 };

@@ -225,45 +225,49 @@ DocumentCodec::Decoded DocumentCodec::decodeAs(const QByteArray &bytes, const Do
 
 QByteArray DocumentCodec::encode(QStringView text, const DocumentFormat &format, bool *lossy)
 {
-    QString whole;
-    if (format.finalBreak) {
-        whole.reserve(text.size() + 2);
-        whole.append(text);
-        whole.append(format.lineEndChars());
-        text = whole;
-    }
     if (lossy)
         *lossy = false;
+    const QString lineEnd = format.finalBreak ? format.lineEndChars() : QString();
     switch (format.encoding) {
     case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf8WithMark:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8WithMark: {
+        // The line end is ASCII, the same bytes in UTF-8.
+        QByteArray bytes = text.toUtf8();
+        bytes.append(lineEnd.toLatin1());
+        if (format.encoding == Encoding::Utf8WithMark)
+            bytes.prepend("\xEF\xBB\xBF");
+        return bytes;
+    }
     case Encoding::Utf16LE:
-        return Utf16::encodeWithMark(text, false);
-    case Encoding::Utf16BE:
-        return Utf16::encodeWithMark(text, true);
+    case Encoding::Utf16BE: {
+        const bool bigEndian = format.encoding == Encoding::Utf16BE;
+        if (lineEnd.isEmpty())
+            return Utf16::encodeWithMark(text, bigEndian);
+        QString whole;
+        whole.reserve(text.size() + lineEnd.size());
+        whole.append(text);
+        whole.append(lineEnd);
+        return Utf16::encodeWithMark(whole, bigEndian);
+    }
     case Encoding::CodePage:
         break;
     }
-    return CodePage::encode(text, format.codePage, lossy);
+    // The text's bytes, then the line end's, into one array: no copy of the
+    // text with its break first.
+    QByteArray bytes;
+    bytes.reserve(text.size() + lineEnd.size());
+    CodePage::appendEncoded(bytes, text, format.codePage, lossy);
+    CodePage::appendEncoded(bytes, lineEnd, format.codePage, lossy);
+    return bytes;
 }
 
 QString DocumentCodec::firstUnencodable(QStringView text, const DocumentFormat &format)
 {
     if (format.encoding != Encoding::CodePage)
         return {};
-    bool lossy = false;
-    CodePage::encode(text, format.codePage, &lossy);
-    if (!lossy)
+    const qsizetype at = CodePage::indexOfUnencodable(text, format.codePage);
+    if (at < 0)
         return {};
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QStringView c = text.sliced(i, n);
-        CodePage::encode(c, format.codePage, &lossy);
-        if (lossy)
-            return c.toString();
-        i += n - 1;
-    }
-    return {};
+    // A high surrogate is shown with the code unit after it.
+    return text.sliced(at, text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1).toString();
 }

@@ -161,18 +161,28 @@ QByteArray TextFile::encode(const QStringList &lines, Encoding encoding, bool *l
     qsizetype total = 0;
     for (const QString &line : lines)
         total += line.size() + 2;
-    QString text;
-    text.reserve(total);
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
     if (encoding == Encoding::Utf8) {
         if (lossy)
             *lossy = false;
+        QString text;
+        text.reserve(total);
+        for (const QString &line : lines) {
+            text += line;
+            text += QLatin1String("\r\n");
+        }
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     }
-    return CodePage::encode(text, lossy);
+    // Each line straight into the bytes: no copy of the whole text first.
+    QByteArray bytes;
+    bytes.reserve(total);
+    bool lost = false;
+    for (const QString &line : lines) {
+        CodePage::appendEncoded(bytes, line, &lost);
+        bytes.append("\r\n", 2);
+    }
+    if (lossy)
+        *lossy = lost;
+    return bytes;
 }
 
 bool TextFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)

@@ -205,6 +205,33 @@ private Q_SLOTS:
                  QString("<img src=\"/opt/dravik/img/icon/a.png\" width=1>\r\n"));
     }
 
+    // What one step puts into a line is there for the steps after it: a
+    // folder may hold the texts they look for.
+    void laterStepsSeeInsertedText_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QString>("folder");
+        const QStringList pages[] = {
+            {"<img src=\"icon.a\" width=1><head>"},
+            {"<img src=\"icon.a\" width=1>", "<html>"},
+            {"<br2><font color=\"LEVEL\">"},
+            {"<a action=\"bypass x\"><img src=\"l2ui.b\" width=2></a>"},
+            {"<br1><br1> fixwidth=3"},
+        };
+        const QString folders[] = {"/x/<head>/", "/x/<html>/", "/x/\" width=/", "/x/color=\"level\"/",
+                                   "/x/<a action=\"y\">/", "C:\\<BR>\\"};
+        for (qsizetype p = 0; p < qsizetype(std::size(pages)); ++p) {
+            for (const QString &folder : folders)
+                QTest::addRow("page %lld, folder %s", p, qPrintable(folder)) << pages[p] << folder;
+        }
+    }
+    void laterStepsSeeInsertedText()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(QString, folder);
+        QCOMPARE(buildPreviewHtml(input, folder), referenceTransform(input, folder));
+    }
+
     void corpusMatchesReference()
     {
         const QString corpus = qEnvironmentVariable("DRAVIK_CORPUS");

@@ -9,11 +9,6 @@ long ScintillaSearchDocument::send(unsigned int msg, unsigned long wParam, long 
     return m_editor->SendScintilla(msg, wParam, lParam);
 }
 
-QString ScintillaSearchDocument::decode(const QByteArray &bytes) const
-{
-    return m_editor->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-}
-
 QByteArray ScintillaSearchDocument::encode(const QString &text) const
 {
     return m_editor->isUtf8() ? text.toUtf8() : text.toLatin1();
@@ -40,10 +35,13 @@ QString ScintillaSearchDocument::lineText(int line) const
 {
     const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long end = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-    QByteArray bytes(end - start, Qt::Uninitialized);
-    if (end > start)
-        m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
-    QString text = decode(bytes);
+    // The line's bytes where the control keeps them, decoded without a copy
+    // first (the control's buffer is whole around the line after this call).
+    const QByteArrayView bytes(
+        end > start ? reinterpret_cast<const char *>(send(QsciScintillaBase::SCI_GETRANGEPOINTER, start, end - start))
+                    : nullptr,
+        end > start ? end - start : 0);
+    QString text = m_editor->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     m_line = line;
     m_units = text.size();
     m_bytes = bytes.size();

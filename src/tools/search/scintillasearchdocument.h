@@ -42,7 +42,6 @@ public:
     TextPos textPosOf(long position) const;
 
 private:
-    QString decode(const QByteArray &bytes) const;
     QByteArray encode(const QString &text) const;
     QByteArray lineBreak() const; // the editor's, for new lines
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;

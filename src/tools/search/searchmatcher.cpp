@@ -10,6 +10,9 @@ PlainMatcher::PlainMatcher(const QString &text, bool matchCase, bool wholeWord)
 
 QList<LineMatch> PlainMatcher::findAll(QStringView line) const
 {
+    // A plain occurrence has no regular-expression match; one shared empty
+    // match stands in for it (a new one costs two allocations).
+    static const QRegularExpressionMatch noMatch;
     QList<LineMatch> result;
     const qsizetype len = m_text.size();
     if (len == 0)
@@ -25,7 +28,7 @@ QList<LineMatch> PlainMatcher::findAll(QStringView line) const
             from = at + 1;
             continue;
         }
-        result.append(LineMatch{int(at), int(len), {}});
+        result.append(LineMatch{int(at), int(len), noMatch});
         from = after;
     }
     return result;
