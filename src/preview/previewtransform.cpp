@@ -1,5 +1,10 @@
 #include "previewtransform.h"
 
+#include "dialect/actionmarker.h"
+#include "dialect/texturepackages.h"
+
+#include <QVarLengthArray>
+
 namespace {
 
 const QString kStyleBlock = QStringLiteral(
@@ -55,20 +60,30 @@ bool replaceAllCI(QString &line, QLatin1StringView pattern, QStringView replacem
     return true;
 }
 
-struct TexturePackage {
-    QLatin1StringView pattern; // lower case, with the opening quote
-    QLatin1StringView target;  // after the folder prefix
+// A texture package as the transform maps it: "package. (lower case, with
+// the opening quote) becomes the start of a picture path below the folder.
+struct PackagePattern {
+    QByteArray pattern; // Latin-1
+    QString target;     // after the folder prefix
 };
 
-const TexturePackage kPackages[] = {
-    {QLatin1StringView("\"br_cashtex."), QLatin1StringView("img/br_cashtex.")},
-    {QLatin1StringView("\"branchsys."), QLatin1StringView("img/branchsys.")},
-    {QLatin1StringView("\"l2ui_ch3."), QLatin1StringView("img/l2ui_ch3/")},
-    {QLatin1StringView("\"icon."), QLatin1StringView("img/icon/")},
-    {QLatin1StringView("\"l2ui."), QLatin1StringView("img/l2ui/")},
-    {QLatin1StringView("\"l2ui_ct1."), QLatin1StringView("img/l2ui_ct1/")},
-    {QLatin1StringView("\"crest."), QLatin1StringView("img/crests/")},
-};
+// The packages of the dialect's table that the transform maps, in its order.
+const QList<PackagePattern> &packagePatterns()
+{
+    static const QList<PackagePattern> patterns = [] {
+        QList<PackagePattern> list;
+        for (const Dialect::TexturePackage &package : Dialect::texturePackages()) {
+            if (!package.mappedByTransform)
+                continue;
+            const QString name = QString(package.name).toLower();
+            list.append({'"' + name.toLatin1() + '.',
+                         QStringLiteral("img/") +
+                             (package.folder.isEmpty() ? name + QLatin1Char('.') : QString(package.folder))});
+        }
+        return list;
+    }();
+    return patterns;
+}
 
 // Every <a action=" becomes <a href="$$disp_info:%%[X]%%" action=" where X is
 // the text up to the first "> behind it (empty when the line has none).
@@ -87,9 +102,11 @@ void markActionLinks(QString &line)
         const QStringView x =
             close >= 0 ? QStringView(line).mid(valueStart, close - valueStart) : QStringView();
         out += QStringView(line).mid(copied, at - copied);
-        out += QLatin1String("<a href=\"$$disp_info:%%[");
+        out += QLatin1String("<a href=\"");
+        out += QLatin1String(Dialect::kActionMarker);
         out += x;
-        out += QLatin1String("]%%\" action=\"");
+        out += QLatin1String(Dialect::kActionMarkerEnd);
+        out += QLatin1String("\" action=\"");
         copied = valueStart;
         at = indexOfCI(line, open, copied);
     }
@@ -118,9 +135,10 @@ QString buildPreviewHtml(const QStringList &lines, const QString &folder)
     QString prefix = folder;
     prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
-    QString packageTargets[std::size(kPackages)];
-    for (size_t i = 0; i < std::size(kPackages); ++i)
-        packageTargets[i] = QLatin1Char('"') + prefix + kPackages[i].target;
+    const QList<PackagePattern> &packages = packagePatterns();
+    QVarLengthArray<QString, 8> packageTargets;
+    for (const PackagePattern &package : packages)
+        packageTargets.append(QLatin1Char('"') + prefix + package.target);
 
     static const QString kBr2 = QStringLiteral("<p><img src=\"icon.Weapon_Bow02\" width=1 height=3><br>");
     static const QString kBr1 =
@@ -137,8 +155,8 @@ QString buildPreviewHtml(const QStringList &lines, const QString &folder)
         replaceAllCI(line, QLatin1StringView("<br1>"), kBr1);
         bool mapped = false;
         if (line.contains(QLatin1Char('"'))) {
-            for (size_t i = 0; i < std::size(kPackages); ++i)
-                mapped |= replaceAllCI(line, kPackages[i].pattern, packageTargets[i]);
+            for (qsizetype i = 0; i < packages.size(); ++i)
+                mapped |= replaceAllCI(line, QLatin1StringView(packages[i].pattern), packageTargets[i]);
         }
         if (mapped)
             replaceAllCI(line, QLatin1StringView("\" width="), u".png\" width=");
