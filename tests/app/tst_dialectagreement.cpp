@@ -52,11 +52,13 @@ private Q_SLOTS:
                 QVERIFY2(styleAt(position) == QsciLexerHTML::Attribute,
                          qPrintable(name + QStringLiteral(" of ") + tagName + QStringLiteral(" is unknown")));
         }
-        // A word the client does not know stays unknown.
-        editor.setText(QStringLiteral("<listsize high=1>"));
+        // Words the client does not know stay unknown.
+        editor.setText(QStringLiteral("<listsize>"));
         editor.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
         QCOMPARE(int(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 1)), int(QsciLexerHTML::UnknownTag));
-        QCOMPARE(int(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 10)), int(QsciLexerHTML::UnknownAttribute));
+        editor.setText(QStringLiteral("<font high=1>"));
+        editor.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+        QCOMPARE(int(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 6)), int(QsciLexerHTML::UnknownAttribute));
     }
 
     // The transform maps the packages the table says it maps, to the
@@ -65,7 +67,7 @@ private Q_SLOTS:
     {
         for (const Dialect::TexturePackage &package : Dialect::texturePackages()) {
             const QString page = QStringLiteral("<img src=\"") + QString(package.name) + QStringLiteral(".Tex\" width=1>");
-            const QString html = buildPreviewHtml({page}, QStringLiteral("/p"));
+            const QString html = buildPreviewHtml({page}, QStringLiteral("/p/"));
             const QString lower = QString(package.name).toLower();
             const QString mapped =
                 QStringLiteral("\"/p/img/") +
