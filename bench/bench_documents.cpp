@@ -8,7 +8,7 @@
 // window until it can be edited against a bare QsciScintilla taking the same
 // text; and opening and typing in a 5 MB page of one line.
 #include "app/codeeditor.h"
-#include "app/dialogs/editoropt.h"
+#include "app/dialogs/editorsettings.h"
 #include "app/mainwindow.h"
 #include "benchenvironment.h"
 #include "preview/previewhost.h"
@@ -171,7 +171,7 @@ void BM_Open_MainWindow(benchmark::State &state)
         clock.start();
         if (!g_main->openFile(f.source))
             state.SkipWithError("open failed");
-        paintNow(g_main->m_editor);
+        paintNow(g_main->editor());
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
@@ -181,7 +181,7 @@ void BM_Open_BareEditor(benchmark::State &state)
     Fixture &f = fixture();
     QsciScintilla editor;
     editor.setUtf8(true);
-    editor.resize(g_main->m_editor->size());
+    editor.resize(g_main->editor()->size());
     editor.show();
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -222,12 +222,12 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &famil
     // takes its font from.
     if (!g_main->openFile(shortPage))
         state.SkipWithError("open failed");
-    EditorOpt options = EditorOpt::fromEditor(g_main->m_editor);
-    const EditorOpt before = options;
+    EditorSettings options = EditorSettings::fromEditor(g_main->editor());
+    const EditorSettings before = options;
     if (!family.isEmpty()) {
         options.fontFamily = family;
         options.fontSize = size;
-        options.applyTo(g_main->m_editor);
+        options.applyTo(g_main->editor());
     }
     double slowestOpen = 0, slowestKey = 0;
     for (auto _ : state) {
@@ -235,25 +235,25 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &famil
         clock.start();
         if (!g_main->openFile(path))
             state.SkipWithError("open failed");
-        paintNow(g_main->m_editor);
+        paintNow(g_main->editor());
         const double open = clock.nsecsElapsed() / 1e9;
-        g_main->m_editor->setFocus();
-        g_main->m_editor->setCursorPosition(0, 2500000);
-        paintNow(g_main->m_editor);
+        g_main->editor()->setFocus();
+        g_main->editor()->setCursorPosition(0, 2500000);
+        paintNow(g_main->editor());
         clock.restart();
-        QTest::keyClick(g_main->m_editor, Qt::Key_X);
-        paintNow(g_main->m_editor);
+        QTest::keyClick(g_main->editor(), Qt::Key_X);
+        paintNow(g_main->editor());
         const double key = clock.nsecsElapsed() / 1e9;
         slowestOpen = std::max(slowestOpen, open);
         slowestKey = std::max(slowestKey, key);
-        g_main->m_editor->setModified(false);
+        g_main->editor()->setModified(false);
         state.SetIterationTime(open + key);
     }
     state.counters["open_s"] = slowestOpen;
     state.counters["keystroke_s"] = slowestKey;
     if (!g_main->openFile(shortPage))
         state.SkipWithError("open failed");
-    before.applyTo(g_main->m_editor);
+    before.applyTo(g_main->editor());
 }
 
 } // namespace

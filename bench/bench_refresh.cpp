@@ -41,8 +41,8 @@ template <typename Done> bool waitUntil(Done done)
 
 QList<PreviewHost *> previewHosts()
 {
-    return {g_main->m_preview, g_main->m_previewWindow->chatBrowser(),
-            g_main->m_previewWindow->boardBrowser()};
+    return {g_main->previewHost(), g_main->previewWindow()->chatBrowser(),
+            g_main->previewWindow()->boardBrowser()};
 }
 
 void BM_Refresh_ThreeBrowsers(benchmark::State &state)
@@ -55,7 +55,7 @@ void BM_Refresh_ThreeBrowsers(benchmark::State &state)
     for (auto _ : state) {
         // A keystroke in the body line; the editor's change handling runs as
         // it does for the user, and marks the preview outdated.
-        g_main->m_editor->insertAt(QStringLiteral("x"), 3, 10);
+        g_main->editor()->insertAt(QStringLiteral("x"), 3, 10);
         complete.clear();
         QElapsedTimer clock;
         clock.start();
@@ -72,7 +72,7 @@ void BM_Refresh_ThreeBrowsers(benchmark::State &state)
 
 void BM_Baseline_BareView(benchmark::State &state)
 {
-    const QString html = buildPreviewHtml(g_main->m_editor->documentLines(), ProgramFolder::path());
+    const QString html = buildPreviewHtml(g_main->editor()->documentLines(), ProgramFolder::path());
     QWebEngineView view;
     view.resize(600, 500);
     view.show();

@@ -135,8 +135,8 @@ void settle()
 // A fresh document without undo history, its change handling done.
 void loadIntoMainWindow(const QString &text)
 {
-    g_main->m_editor->setText(text);
-    g_main->m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    g_main->editor()->setText(text);
+    g_main->editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     settle();
 }
 
@@ -144,7 +144,7 @@ bool replaceAllInMainWindow(int occurrences)
 {
     const PlainMatcher matcher(kSearch, false, false);
     const int n =
-        SearchEngine::run(g_main->m_search->document(), kSearch, kReplace, replaceAllOptions(), matcher);
+        SearchEngine::run(g_main->search()->document(), kSearch, kReplace, replaceAllOptions(), matcher);
     settle();
     return n == occurrences;
 }
@@ -190,7 +190,7 @@ void BM_MainWindow_UndoRedo(benchmark::State &state, int occurrences, int bytes,
         state.ResumeTiming();
         runCommand(steps == 2 ? "redo" : "undo");
         state.PauseTiming();
-        const bool undone = g_main->m_editor->text().contains(kSearch);
+        const bool undone = g_main->editor()->text().contains(kSearch);
         state.ResumeTiming();
         if (undone != (steps == 1)) {
             state.SkipWithError("the text is not as it should be");

@@ -1,15 +1,29 @@
 #include "clienthtmllexer.h"
 
+#include "dialect/clienttags.h"
+
 #include <QByteArray>
 #include <QFontDatabase>
 
 namespace {
 
-// The client's tags and attributes, added to the lexer's HTML keywords.
-const char kClientWords[] =
-    " br1 br2 edit combobox multiedit button font img table tr td center a title body html head"
-    " action back fore fixwidth var list listsize maxlength type value width height align valign"
-    " bgcolor background color cellpadding cellspacing border msg high low";
+// The client's tags and attributes (the dialect's table), in lower case as
+// the lexer compares them, each behind a space.
+QByteArray clientWords()
+{
+    QByteArray words;
+    const auto add = [&words](QLatin1StringView name) {
+        const QByteArray word = ' ' + QByteArray(name.data(), name.size()).toLower();
+        if (!(words + ' ').contains(word + ' '))
+            words += word;
+    };
+    for (const Dialect::TagInfo &tag : Dialect::tags()) {
+        add(tag.name);
+        for (const Dialect::AttributeInfo &attribute : tag.attributes)
+            add(attribute.name);
+    }
+    return words;
+}
 
 // The text font: the first of these the machine has, else its fixed-pitch
 // font. One installed family, since the editing component draws with the
@@ -38,7 +52,7 @@ const char *ClientHtmlLexer::keywords(int set) const
 {
     if (set != 1)
         return QsciLexerHTML::keywords(set);
-    static const QByteArray words = QByteArray(QsciLexerHTML::keywords(1)) + kClientWords;
+    static const QByteArray words = QByteArray(QsciLexerHTML::keywords(1)) + clientWords();
     return words.constData();
 }
 

@@ -107,8 +107,8 @@ void CodeEditor::applyDesignSettings()
     setCaretLineBackgroundColor(QColor(0xF1, 0xF5, 0xF5));
     setCaretWidth(2);
 
-    // Gutter: line numbers in Tahoma 7 pt, sized to their content, then the
-    // bookmark marks.
+    // Gutter: line numbers in Tahoma 7 pt, sized to their content by the
+    // gutter's one rule (EditorExtraState), then the bookmark marks.
     QFont gutterFont(QStringLiteral("Tahoma"));
     gutterFont.setPointSize(7);
     setMarginsFont(gutterFont);
@@ -116,14 +116,9 @@ void CodeEditor::applyDesignSettings()
     setMarginLineNumbers(0, true);
     setMarginsBackgroundColor(QColor(0xF4, 0xF7, 0xFB));
     setMarginsForegroundColor(QColor(0x60, 0x60, 0x60));
-    auto fitGutter = [this] {
-        setMarginWidth(0, QStringLiteral("0%1").arg(qMax(lines(), 10)) + QStringLiteral("00"));
-    };
-    fitGutter();
-    connect(this, &QsciScintilla::linesChanged, this, fitGutter);
     setMarginType(1, SymbolMargin);
-    setMarginWidth(1, 16);
     setMarginSensitivity(1, false);
+    EditorExtraState::ensure(this)->applyGutter();
     unsigned mask = 0;
     for (int n = 0; n < 10; ++n) {
         markerDefine(bookmarkPixmap(n), kBookmarkMarker + n);
@@ -151,12 +146,18 @@ void CodeEditor::applyDesignSettings()
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+QString CodeEditor::documentText() const
+{
+    // One conversion of the whole text from the editor's own buffer.
+    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(bytes, SendScintilla(SCI_GETLENGTH));
+}
+
 QStringList CodeEditor::documentLines() const
 {
-    // One conversion of the whole text, split where the editor splits lines
-    // (CR LF, CR or LF): far cheaper than asking for each line.
-    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return TextFile::editorLines(QString::fromUtf8(bytes, SendScintilla(SCI_GETLENGTH)));
+    // Split where the editor splits lines (CR LF, CR or LF): far cheaper than
+    // asking for each line.
+    return TextFile::editorLines(documentText());
 }
 
 int CodeEditor::documentLineCount() const
@@ -175,11 +176,6 @@ QString CodeEditor::documentLine(int index) const
         --end;
     line.truncate(end);
     return line;
-}
-
-void CodeEditor::loadLines(const QStringList &lines)
-{
-    loadText(lines.join(lineEndChars()), lineEnd());
 }
 
 void CodeEditor::loadText(const QString &text, DocumentFormat::LineEnd lineEnd)
@@ -329,16 +325,6 @@ void CodeEditor::trimLine(int line)
     m_trimming = true;
     SendScintilla(SCI_DELETERANGE, cut, end - cut);
     m_trimming = false;
-}
-
-void CodeEditor::appendLines(const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return;
-    QString text = lines.join(lineEndChars());
-    if (documentLineCount() > 0)
-        text.prepend(lineEndChars());
-    append(text);
 }
 
 void CodeEditor::replaceSelection(const QString &text)

@@ -22,10 +22,8 @@ public:
     // empty editor has none.
     QStringList documentLines() const;
     // Clears the text, the undo history and the bookmarks, then shows lines.
-    void loadLines(const QStringList &lines);
-    void appendLines(const QStringList &lines);
     // The whole text with the line ends it holds.
-    QString documentText() const { return text(); }
+    QString documentText() const;
     // Clears the text, the undo history and the bookmarks, then shows text
     // from its first column (a view scrolled sideways is scrolled back); new
     // line breaks take lineEnd, and new indentation the text's own style

@@ -129,7 +129,7 @@ int main(int argc, char **argv)
         arguments.remove(client, 2);
     MainWindow main(arguments.mid(0, 1), clientFolder);
     if (quitAfterPreview) {
-        QObject::connect(main.m_preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
+        QObject::connect(main.previewHost(), &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
             if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         });

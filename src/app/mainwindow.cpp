@@ -5,7 +5,7 @@
 #include "dialogs/aboutdialog.h"
 #include "mainpages.h"
 #include "menutable.h"
-#include "pageassistant.h"
+#include "pageinspector.h"
 #include "preview/previewfiles.h"
 #include "preview/previewhost.h"
 #include "preview/previewpanel.h"
@@ -15,7 +15,7 @@
 #include "todo/todostore.h"
 #include "todo/todowindow.h"
 #include "toolbaricons.h"
-#include "tools/colourbutton.h"
+#include "tools/colourtoolbutton.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
 #include "tools/multisellwindow.h"
@@ -23,11 +23,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QStackedWidget>
@@ -80,27 +82,37 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     m_previewRefreshTimer->setObjectName(QStringLiteral("previewRefreshTimer"));
     m_previewRefreshTimer->setInterval(3000);
     connect(m_previewRefreshTimer, &QTimer::timeout, this, &MainWindow::refreshPreview);
-    m_menuStateTimer = new QTimer(this);
-    m_menuStateTimer->setObjectName(QStringLiteral("menuStateTimer"));
-    m_menuStateTimer->setInterval(200);
-    connect(m_menuStateTimer, &QTimer::timeout, this, &MainWindow::updateEditActions);
-    m_wordWrapTimer = new QTimer(this);
-    m_wordWrapTimer->setObjectName(QStringLiteral("wordWrapTimer"));
-    m_wordWrapTimer->setInterval(250);
-    connect(m_wordWrapTimer, &QTimer::timeout, this, &MainWindow::updateWordWrap);
     m_commandLineTimer = new QTimer(this);
     m_commandLineTimer->setObjectName(QStringLiteral("commandLineTimer"));
     m_commandLineTimer->setInterval(50);
     connect(m_commandLineTimer, &QTimer::timeout, this, &MainWindow::openCommandLineFile);
 
     buildUi();
+    m_document = new PageDocument(m_editor, this);
+    connect(m_document, &PageDocument::formatChanged, this, &MainWindow::updateDocumentStatus);
+    connect(m_document, &PageDocument::textEdited, this, &MainWindow::handleTextChange);
+    connect(m_document, &PageDocument::todoEntriesChanged, this, &MainWindow::todoEntriesChanged);
+    connect(m_document, &PageDocument::todoEntriesReplaced, this, &MainWindow::showOtherDocumentsTodos);
+    connect(m_document, &PageDocument::todoFileError, this, &MainWindow::showTodoFileError);
+    connect(m_document, &PageDocument::todoSaveError, this, &MainWindow::showTodoSaveError);
+    connect(m_document, &PageDocument::todoShutdownError, this, [this](const QString &message) {
+        QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
+                              QStringLiteral("The ToDo entries could not be saved: %1").arg(message));
+    });
     m_search = new SearchController(m_editor, this, this);
     connectCommands();
+    // The editing commands follow the editor's undo history, its selection
+    // and the clipboard; the wrap follows its command and the window's width.
+    connect(m_editor, &QsciScintilla::selectionChanged, this, &MainWindow::scheduleEditActionsUpdate);
+    connect(m_editor, &QsciScintilla::textChanged, this, &MainWindow::scheduleEditActionsUpdate);
+    connect(m_document, &PageDocument::loaded, this, &MainWindow::scheduleEditActionsUpdate);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::scheduleEditActionsUpdate);
+    connect(action(QStringLiteral("wordWrap")), &QAction::toggled, this, &MainWindow::updateWordWrap);
     // Pages that actions lead to open from the actions list and with Ctrl+click in a preview.
-    connect(m_pageAssistant, &PageAssistant::openPageRequested, this, &MainWindow::openRecentFile);
+    connect(m_pageInspector, &PageInspector::openPageRequested, this, &MainWindow::openRecentFile);
     for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
-        connect(host, &PreviewHost::actionOpenRequested, m_pageAssistant, &PageAssistant::openActionTarget);
-    connect(m_pageAssistant, &PageAssistant::clientTexturesFolderChosen, this, [this](const QString &folder) {
+        connect(host, &PreviewHost::actionOpenRequested, m_pageInspector, &PageInspector::openActionTarget);
+    connect(m_pageInspector, &PageInspector::clientTexturesFolderChosen, this, [this](const QString &folder) {
         SettingsStore::PreviewSettings settings = SettingsStore::readPreviewSettings();
         settings.clientTexturesFolder = folder;
         changePreviewSettings(settings);
@@ -108,14 +120,12 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
 
     applyPreviewSettings(SettingsStore::readPreviewSettings(), false);
     m_previewRefreshTimer->start();
-    m_menuStateTimer->start();
-    m_wordWrapTimer->start();
 
     // Creation: a blank page in the preview, an empty snapshot, a new
     // document, and the first preview before the window is shown.
-    m_todoSnapshot.clear();
-    m_editorOptions = EditorOpt::fromEditor(m_editor);
-    m_todoStore = new TodoStore();
+    // The editor's settings as it starts: the value the editor settings
+    // dialog edits from now on.
+    m_editorSettings = EditorSettings::fromEditor(m_editor);
     m_todoMarks = std::make_unique<TodoMarks>(m_editor);
     // The tool windows, created hidden: multisell, link, gallery, TODO list.
     m_multisellWindow = new MultisellWindow();
@@ -123,7 +133,7 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     m_imageGallery = new ImageGallery(this);
     m_imageGallery->setClient(m_client);
     m_aboutDialog = new AboutDialog(this);
-    m_todoWindow = new TodoWindow(m_todoStore, this);
+    m_todoWindow = new TodoWindow(m_document->todoStore(), this);
     attachToolWindows();
     shareShortcutsWithPreview();
     reloadRecentFiles();
@@ -139,7 +149,6 @@ MainWindow::~MainWindow()
     delete m_imageGallery;
     delete m_linkWindow;
     delete m_multisellWindow;
-    delete m_todoStore;
 }
 
 void MainWindow::buildUi()
@@ -182,7 +191,7 @@ void MainWindow::buildUi()
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("statusBar"));
-    status->addPermanentWidget(m_pageAssistant->lengthLabel());
+    status->addPermanentWidget(m_pageInspector->lengthLabel());
     setStatusBar(status);
     buildDocumentStatus();
 }
@@ -216,8 +225,8 @@ QWidget *MainWindow::buildEditorPage()
     auto *split = new QSplitter(Qt::Vertical, page);
     split->setObjectName(QStringLiteral("editorSplitter"));
     split->addWidget(editorRow);
-    m_pageAssistant = new PageAssistant(m_editor, page);
-    split->addWidget(m_pageAssistant->panel());
+    m_pageInspector = new PageInspector(m_editor, page);
+    split->addWidget(m_pageInspector->panel());
     split->setStretchFactor(0, 1);
     split->setSizes({560, 130});
     layout->addWidget(split, 1);
@@ -282,13 +291,13 @@ void MainWindow::buildToolbar()
             button->setObjectName(twin + QStringLiteral("ToolButton"));
         }
     }
-    m_colourButton = new ColourButton(m_toolBar);
+    m_colourButton = new ColourToolButton(m_toolBar);
     m_toolBar->addWidget(m_colourButton);
 }
 
 QString MainWindow::windowTitleByRule() const
 {
-    return kAppTitle + QStringLiteral(" - [") + m_document.file +
+    return kAppTitle + QStringLiteral(" - [") + m_document->file() +
            (m_editor->isModified() ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
@@ -328,13 +337,15 @@ void MainWindow::refreshPreview()
         m_refocusEditor = true;
     m_previewOutdated = false;
     updateTitle();
-    const QStringList lines = m_editor->documentLines();
-    const QString html = m_editor->length() > kMaxPreviewBytes ? tooLargeToPreview(m_editor->length())
-                                                               : buildPreviewHtml(lines, ProgramFolder::path());
+    // The page as its file will hold it: the checks count its line ends.
+    const PageText page = m_document->pageText();
+    const QString html = m_editor->length() > kMaxPreviewBytes
+                             ? tooLargeToPreview(m_editor->length())
+                             : buildPreviewHtml(page.lines, ProgramFolder::path());
     showHtml(m_preview, html);
     if (m_previewWindow)
         m_previewWindow->showHtml(html);
-    m_pageAssistant->refresh(lines, m_document.file,
+    m_pageInspector->refresh(page, m_document->file(),
                              m_previewWindow && m_previewWindow->isVisible() &&
                                  m_previewWindow->activePage() == PreviewWindow::CommunityPage);
     // The keyboard goes back to the editor only from this program's own
@@ -359,6 +370,25 @@ void MainWindow::updateEditActions()
     action(QStringLiteral("redo"))->setEnabled(m_editor->isRedoAvailable());
 }
 
+void MainWindow::scheduleEditActionsUpdate()
+{
+    // Once for a run of changes, when the editor has settled.
+    if (m_editActionsUpdatePending)
+        return;
+    m_editActionsUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_editActionsUpdatePending = false;
+        updateEditActions();
+    });
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (m_editor) // the window is sized before its editor is made
+        updateWordWrap();
+}
+
 void MainWindow::updateWordWrap()
 {
     QAction *wrap = action(QStringLiteral("wordWrap"));
@@ -379,6 +409,7 @@ void MainWindow::showEvent(QShowEvent *e)
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         restoreSettings();
+        updateWordWrap();
         onFirstShow();
     }
 }
@@ -434,7 +465,7 @@ void MainWindow::closeEvent(QCloseEvent *e)
 void MainWindow::releaseToolWindows()
 {
     deletePreviewFiles();
-    saveTodosAtShutdown();
+    m_document->saveTodosAtShutdown();
     delete m_previewWindow;
     m_previewWindow = nullptr;
     delete m_todoWindow;
@@ -492,6 +523,16 @@ void MainWindow::focusEditor()
 bool MainWindow::mainWindowVisible() const
 {
     return isVisible() && !isMinimized();
+}
+
+QString MainWindow::currentFile() const
+{
+    return m_document->file();
+}
+
+bool MainWindow::isPreviewRefreshActive() const
+{
+    return m_previewRefreshTimer->isActive();
 }
 
 bool MainWindow::inactiveWindowsTransparent() const

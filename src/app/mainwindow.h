@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/editorhost.h"
-#include "dialogs/editoropt.h"
-#include "documentstate.h"
+#include "dialogs/editorsettings.h"
+#include "pagedocument.h"
 #include "recentfiles.h"
-#include "todo/savedlinemap.h"
 #include "settingsstore.h"
-#include "todo/todosnapshot.h"
+#include "text/pagefile.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -27,29 +26,30 @@ class QToolBar;
 class PreviewHost;
 class PreviewPanel;
 class PreviewWindow;
-class TodoStore;
 class TodoWindow;
 class TodoMarks;
-class ColourButton;
+class ColourToolButton;
 class SearchController;
 class AboutDialog;
 class ClientFiles;
 class ImageGallery;
 class LinkWindow;
 class MultisellWindow;
-class PageAssistant;
+class PageInspector;
 class PageExporter;
 class QPrinter;
 
-// The main window: the code editor with its menus, toolbar and timers, the
-// document state (file, text, modified flag, TODO snapshot) and the preview
-// refresh cycle.
+// The main window: a page document with the code editor that shows it, its
+// menus, toolbar and timers, the previews and their refresh cycle, and the
+// tool windows. What is read, written and tracked of the page lives in the
+// document (pagedocument.h); the window asks the user and reports.
 class MainWindow : public QMainWindow, public EditorHost
 {
     Q_OBJECT
+    friend class MenuTable; // the commands of its entries
 
 public:
-    static inline const QString &kUnnamed = DocumentState::kUnnamed; // "unnamed.htm": never saved
+    static inline const QString &kUnnamed = PageDocument::kUnnamed; // "unnamed.htm": never saved
     static const QString kAppTitle;                                  // "Tervan Dravik Dev Tools"
     // Documents larger than this (in bytes of the editor's text) are not
     // previewed; a notice takes their place.
@@ -62,29 +62,22 @@ public:
     MainWindow(const QStringList &arguments, const QString &clientFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Document state: file, encoding, line ends, final break, disk stamp.
-    DocumentState m_document;
-    bool m_previewOutdated = false;
-    bool m_refocusEditor = false;
-    TodoSnapshot m_todoSnapshot;
-    SavedLineMap m_savedLines; // the tracked text's lines on disk
-    TodoStore *m_todoStore = nullptr;
-    TodoWindow *m_todoWindow = nullptr;
-    MultisellWindow *m_multisellWindow = nullptr;
-    LinkWindow *m_linkWindow = nullptr;
-    ImageGallery *m_imageGallery = nullptr;
-    ColourButton *m_colourButton = nullptr;
-    AboutDialog *m_aboutDialog = nullptr;
-    SearchController *m_search = nullptr; // find and replace in m_editor
-    EditorOpt m_editorOptions;            // the editor's settings while they are edited
+    // The parts of the window, for the tool windows and tests.
+    PageDocument *document() const { return m_document; }
+    CodeEditor *editor() const { return m_editor; }
+    PreviewHost *previewHost() const { return m_preview; } // the panel beside the editor
+    PreviewWindow *previewWindow() const { return m_previewWindow; }
+    TodoWindow *todoWindow() const { return m_todoWindow; }
+    SearchController *search() const { return m_search; }
+    MultisellWindow *multisellWindow() const { return m_multisellWindow; }
+    LinkWindow *linkWindow() const { return m_linkWindow; }
+    ImageGallery *imageGallery() const { return m_imageGallery; }
 
-    CodeEditor *m_editor = nullptr;
-    PreviewWindow *m_previewWindow = nullptr; // the separate preview window
-    PreviewHost *m_preview = nullptr;
-    QTimer *m_previewRefreshTimer = nullptr;
-    QTimer *m_menuStateTimer = nullptr;
-    QTimer *m_wordWrapTimer = nullptr;
-    QTimer *m_commandLineTimer = nullptr;
+    // Whether the text changed since the previews last showed it; the
+    // refresh timer rebuilds them when it is.
+    bool isPreviewOutdated() const { return m_previewOutdated; }
+    void setPreviewOutdated(bool outdated) { m_previewOutdated = outdated; }
+    bool isPreviewRefreshActive() const;
 
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QString windowTitleByRule() const;
@@ -141,7 +134,7 @@ public:
     void focusEditor() override;
     bool mainWindowVisible() const override;
     QWidget *mainWindow() override { return this; }
-    QString currentFile() const override { return m_document.file; }
+    QString currentFile() const override;
     bool inactiveWindowsTransparent() const override;
     void todoEntriesChanged() override;
 
@@ -153,19 +146,29 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void buildUi();
     void buildToolbar();
     QWidget *buildEditorPage();
     void connectCommands();
-    void connectExportCommands();
+    // Commands of the menu table.
+    void askAndExportPlainText();
+    void askAndExportHtml();
+    void askAndExportPdf();
+    void askAndPrint();
+    void openPrinterSettings();
+    void showTodoList();
+    void followInactiveTransparency();
+    void insertSnippet(const QString &text);
     QString askExportPath(const QString &title, const QString &filter, const QString &suffix);
     bool startPageJob(const QString &errorTitle);
     QString exportedPageHtml() const;
     void updateTitle();
     void showSourceEditorPage();
     void updateEditActions();
+    void scheduleEditActionsUpdate();
     void updateWordWrap();
     void openCommandLineFile();
     void onFirstShow();
@@ -187,7 +190,6 @@ private:
     void paste();
     void deleteSelection();
     void selectAll();
-    void applyWordWrap();
     void gotoBookmark(int n);
     void toggleBookmark(int n);
     void setLowestFreeBookmark();
@@ -205,7 +207,7 @@ private:
     void buildEncodingMenu();
     void buildDocumentStatus();
     DocumentFormat newDocumentFormat() const;
-    void loadDocument(const QString &path, const DocumentCodec::Decoded &decoded);
+    void loadDocument(const QString &path, const PageFile::Content &decoded);
     bool confirmDiscardingChanges(const QString &question);
     bool confirmOverwritingDiskChange();
     // Asks question (with %1 for the document's file) about the file on disk; "No"
@@ -230,21 +232,29 @@ private:
     void reportOpenError(const QString &path, const QString &reason);
     void reportSettingsError(const QString &error);
 
-    // The TODO store of the document and its line snapshot.
-    void clearTodos();
-    void openTodos(const QString &sideFile);
-    // After the document was written: binds the store to its side file and
-    // writes it; a failure is reported on its own.
-    void saveTodos(const QString &sideFile);
-    // The document's unsaved changes are discarded: the entries go back to
-    // their lines on disk.
-    void restoreSavedTodoLines();
-    // The editor was just given text, a whole new one (loadText).
-    void resetTodoSnapshot(const QString &text);
-    void saveTodosAtShutdown();
-    void recordEdit(int position, int modificationType, int linesAdded);
-    void reportTodoWriteError(const QString &message);
-    void reportTodoError(const QString &text); // once per document
+    // The document's TODO entries: its reports, and the marks that follow them.
+    void showTodoFileError(const QString &text);
+    void showTodoSaveError(const QString &message);
+    void showOtherDocumentsTodos();
+
+    PageDocument *m_document = nullptr;
+    bool m_previewOutdated = false;
+    bool m_refocusEditor = false;
+    TodoWindow *m_todoWindow = nullptr;
+    MultisellWindow *m_multisellWindow = nullptr;
+    LinkWindow *m_linkWindow = nullptr;
+    ImageGallery *m_imageGallery = nullptr;
+    ColourToolButton *m_colourButton = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
+    SearchController *m_search = nullptr; // find and replace in m_editor
+    EditorSettings m_editorSettings; // the editor's settings, as given to it
+
+    CodeEditor *m_editor = nullptr;
+    PreviewWindow *m_previewWindow = nullptr; // the separate preview window
+    PreviewHost *m_preview = nullptr;
+    QTimer *m_previewRefreshTimer = nullptr;
+    bool m_editActionsUpdatePending = false;
+    QTimer *m_commandLineTimer = nullptr;
 
     QHash<QString, QAction *> m_actions;
     QStringList m_arguments;
@@ -259,9 +269,6 @@ private:
     bool m_checkingDiskChange = false;
     DocumentStatusBar *m_documentStatus = nullptr;
     bool m_settingsErrorShown = false;
-    bool m_todoErrorShown = false;
-    std::optional<LineChange> m_pendingEdit; // edits since the last line tracking
-    bool m_unreportedChange = false;         // textChanged() without its edit notification
     std::unique_ptr<TodoMarks> m_todoMarks;
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;
@@ -275,5 +282,5 @@ private:
     PreviewPanel *m_previewPanel = nullptr;
     QFrame *m_previewDivider = nullptr;
     QMenu *m_editorContextMenu = nullptr;
-    PageAssistant *m_pageAssistant = nullptr; // checks, actions list and completion of the page
+    PageInspector *m_pageInspector = nullptr; // checks, actions list and completion of the page
 };

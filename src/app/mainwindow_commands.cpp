@@ -2,15 +2,16 @@
 // bookmarks and the snippet line breaks.
 #include "codeeditor.h"
 #include "dialogs/aboutdialog.h"
-#include "dialogs/editoroptionsdialog.h"
+#include "dialogs/editorsettingsdialog.h"
 #include "dialogs/previewsettingsdialog.h"
 #include "mainwindow.h"
+#include "menutable.h"
 #include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
 #include "preview/previewwindow.h"
 #include "text/codepage.h"
 #include "todo/todowindow.h"
-#include "tools/colourbutton.h"
+#include "tools/colourtoolbutton.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
 #include "tools/multisellwindow.h"
@@ -25,66 +26,10 @@
 
 void MainWindow::connectCommands()
 {
-    auto on = [this](const char *name, auto handler) {
-        QAction *a = action(QString::fromLatin1(name));
-        Q_ASSERT(a);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on("newDocument", [this] { newDocument(); });
-    on("newEditor", [this] { newEditor(); });
-    on("open", [this] { open(); });
-    on("openInNewEditor", [this] { openInNewEditor(); });
-    on("save", [this] { save(); });
-    on("saveAs", [this] { saveAs(); });
-    on("exit", [this] { close(); });
-    connectExportCommands();
-
-    on("undo", [this] { undo(); });
-    on("redo", [this] { redo(); });
-    on("cut", [this] { cut(); });
-    on("copy", [this] { copy(); });
-    on("paste", [this] { paste(); });
-    on("deleteSelection", [this] { deleteSelection(); });
-    on("selectAll", [this] { selectAll(); });
-    on("wordWrap", [this] { applyWordWrap(); });
-    on("showPreviewInEditor", [this] { updatePreviewPanelVisibility(); });
-    // Shown checked and without a command: the preview window is always on top.
-    on("previewAlwaysOnTop", [this] { action(QStringLiteral("previewAlwaysOnTop"))->setChecked(true); });
-
-    for (int n = 0; n < 10; ++n) {
-        // Bookmark 0 is the tenth of the menus.
-        const int number = n == 0 ? 10 : n;
-        connect(action(QStringLiteral("gotoBookmark%1").arg(number)), &QAction::triggered, this,
-                [this, n] { gotoBookmark(n); });
-        connect(action(QStringLiteral("toggleBookmark%1").arg(number)), &QAction::triggered, this,
-                [this, n] { toggleBookmark(n); });
-    }
-    on("toggleLowestFreeBookmark", [this] { setLowestFreeBookmark(); });
-    on("enablePlugins",
-       [this] { m_pluginAutoLoading = action(QStringLiteral("enablePlugins"))->isChecked(); });
+    // The menu table runs the commands of its entries; what is wired here
+    // are the parts that are not entries of their own.
     buildEncodingMenu();
-    on("previewNpcChat", [this] { m_previewWindow->togglePreviewWindow(); });
-    on("previewCommunityBoard", [this] { m_previewWindow->toggleCommunityPreview(); });
-    on("inactiveWindowsTransparent", [this] {
-        m_previewWindow->setInactiveTransparency(
-            action(QStringLiteral("inactiveWindowsTransparent"))->isChecked());
-    });
-
-    on("center", [this] { m_editor->replaceSelection(centerText(m_editor->selectedTextCrLf())); });
-    on("nextLineReturn", [this] { m_editor->insertLineBreak(); });
-    on("nextLineBr1", [this] { m_editor->replaceSelection(nextLineBr1Text()); });
-    on("nextLineBr", [this] { m_editor->replaceSelection(nextLineBrText()); });
-    on("find", [this] { m_search->find(); });
-    on("findNext", [this] { m_search->findNext(); });
-    on("findPrevious", [this] { m_search->findPrevious(); });
-    on("replace", [this] { m_search->replace(); });
-    on("editorSettings", [this] { openEditorSettings(); });
-    on("previewSettings", [this] { openPreviewSettings(); });
-    on("about", [this] { m_aboutDialog->exec(); });
-    on("insertLink", [this] { m_linkWindow->showWindow(); });
-    on("insertImage", [this] { m_imageGallery->showWindow(); });
-    on("multisell", [this] { m_multisellWindow->showWindow(); });
-    connect(m_colourButton, &ColourButton::colourClicked, this, [this] { insertColour(); });
+    connect(m_colourButton, &ColourToolButton::colourClicked, this, [this] { insertColour(); });
     // Both Enter keys, the main one (Return to Qt) and the keypad's; the menu
     // shows the first, named "Enter" as on the key.
     action(QStringLiteral("nextLineReturn"))
@@ -106,18 +51,22 @@ void MainWindow::connectCommands()
     });
 
     // The editor's context menu reuses the menu's actions, so each entry is
-    // enabled exactly when its twin is.
+    // enabled exactly when its twin is: the table's entries in its order,
+    // apart where the menu has a separator or another menu between them.
     m_editorContextMenu = new QMenu(this);
     m_editorContextMenu->setObjectName(QStringLiteral("editorContextMenu"));
-    const char *popup[] = {"newDocument", "newEditor", nullptr,  "open",  "openInNewEditor",
-                           nullptr,       "save",      "saveAs", nullptr, "undo",
-                           nullptr,       "cut",       "copy",   "paste", "deleteSelection",
-                           "selectAll"};
-    for (const char *name : popup) {
-        if (name)
-            m_editorContextMenu->addAction(action(QString::fromLatin1(name)));
-        else
+    bool apart = false;
+    for (const MenuTable::Entry &entry : MenuTable::entries()) {
+        if (entry.level == 0 || qstrcmp(entry.caption, "-") == 0) {
+            apart = true;
+            continue;
+        }
+        if (!(entry.flags & MenuTable::ContextMenu))
+            continue;
+        if (apart && !m_editorContextMenu->isEmpty())
             m_editorContextMenu->addSeparator();
+        apart = false;
+        m_editorContextMenu->addAction(action(QString::fromLatin1(entry.name)));
     }
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_editorContextMenu->popup(m_editor->mapToGlobal(pos)); });
@@ -126,30 +75,30 @@ void MainWindow::connectCommands()
     connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int, int linesAdded) {
                 if (m_search->document().isSingleEdit(type))
-                    recordEdit(position, type, linesAdded);
+                    m_document->recordEdit(position, type, linesAdded);
             });
     // Bulk changes (a replace run, the undo or redo of one) come with their
     // per-edit notifications switched off and end in a single textChanged():
     // the change is then handled as a whole, with the full line tracking.
-    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
-        m_unreportedChange = true;
-        QTimer::singleShot(0, this, [this] {
-            if (!m_unreportedChange)
-                return;
-            m_unreportedChange = false;
-            m_pendingEdit.reset();
-            handleTextChange();
-        });
-    });
+    connect(m_editor, &QsciScintilla::textChanged, m_document, &PageDocument::noteTextChanged);
+}
 
-    on("addTodoLow", [this] { m_todoWindow->addFromMainWindow(0); });
-    on("addTodoNormal", [this] { m_todoWindow->addFromMainWindow(1); });
-    on("addTodoHigh", [this] { m_todoWindow->addFromMainWindow(2); });
-    on("todoList", [this] {
-        m_todoWindow->show();
-        m_todoWindow->raise();
-        m_todoWindow->activateWindow();
-    });
+void MainWindow::showTodoList()
+{
+    m_todoWindow->show();
+    m_todoWindow->raise();
+    m_todoWindow->activateWindow();
+}
+
+void MainWindow::followInactiveTransparency()
+{
+    m_previewWindow->setInactiveTransparency(action(QStringLiteral("inactiveWindowsTransparent"))->isChecked());
+    m_todoWindow->followTransparency();
+}
+
+void MainWindow::insertSnippet(const QString &text)
+{
+    m_editor->replaceSelection(text);
 }
 
 void MainWindow::undo()
@@ -196,12 +145,6 @@ void MainWindow::deleteSelection()
 void MainWindow::selectAll()
 {
     m_editor->selectAll(true);
-}
-
-void MainWindow::applyWordWrap()
-{
-    m_editor->setWrapMode(action(QStringLiteral("wordWrap"))->isChecked() ? QsciScintilla::WrapWord
-                                                                          : QsciScintilla::WrapNone);
 }
 
 void MainWindow::gotoBookmark(int n)
@@ -269,9 +212,12 @@ void MainWindow::changePreviewSettings(const SettingsStore::PreviewSettings &set
 
 void MainWindow::openEditorSettings()
 {
-    m_editorOptions = EditorOpt::fromEditor(m_editor);
-    if (!EditorOptionsDialog::execute(m_editorOptions, this))
+    // The window's value of the settings is what the dialog edits and what
+    // the editor gets; the editor is not asked back.
+    EditorSettings chosen = m_editorSettings;
+    if (!EditorSettingsDialog::execute(chosen, this))
         return;
+    m_editorSettings = chosen;
     saveSettings();
-    m_editorOptions.applyTo(m_editor);
+    m_editorSettings.applyTo(m_editor);
 }

@@ -5,7 +5,9 @@
 #include "mainwindow.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
+#include "text/pagefile.h"
 #include "text/textfile.h"
+#include "todo/todostore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,14 +54,11 @@ void MainWindow::newDocument()
     if (!maybeSave())
         return;
     RefreshPause pause(m_previewRefreshTimer);
-    m_document.reset(newDocumentFormat());
-    const QString text =
-        (isExtendedMode() ? chatTemplate() : basicTemplate()).join(m_document.format.lineEndChars());
-    m_editor->loadText(text, m_document.format.lineEnd);
-    clearTodos();
-    m_editor->setModified(false);
+    // New documents have CR LF line ends.
+    const QString text = (isExtendedMode() ? chatTemplate() : basicTemplate())
+                             .join(DocumentFormat::lineEndChars(DocumentFormat::LineEnd::CrLf));
+    m_document->reset(newDocumentFormat(), text);
     updateDocumentStatus();
-    resetTodoSnapshot(text);
     m_previewOutdated = true;
 }
 
@@ -126,44 +125,39 @@ bool MainWindow::openFile(const QString &givenPath)
     m_previewRefreshTimer->stop();
     // The file is read before anything is cleared, so that a file that
     // cannot be read leaves the current document as it was.
-    QByteArray bytes;
-    QString error;
     const bool exists = QFileInfo::exists(path);
-    if (!exists || !TextFile::readBytes(path, &bytes, &error)) {
+    const PageFile::ReadResult read = exists ? PageFile::read(path, textEncoding()) : PageFile::ReadResult();
+    if (!read.ok) {
         m_previewOutdated = true;
-        reportOpenError(path, exists ? error : QString());
+        reportOpenError(path, read.error);
         m_previewRefreshTimer->start();
         return false;
     }
-    loadDocument(path, DocumentCodec::decode(bytes, textEncoding(), CodePage::current()));
+    loadDocument(path, read.content);
     addRecentFile(path);
     m_previewRefreshTimer->start();
     m_previewOutdated = true;
     return true;
 }
 
-void MainWindow::loadDocument(const QString &path, const DocumentCodec::Decoded &decoded)
+void MainWindow::loadDocument(const QString &path, const PageFile::Content &decoded)
 {
     RefreshPause pause(m_previewRefreshTimer);
-    clearTodos();
-    openTodos(path + QStringLiteral(".todo"));
-    m_editor->loadText(decoded.text, decoded.format.lineEnd);
-    // The document is named before the TODO list is told, so that the list
-    // shows the new file.
-    m_document.file = path;
-    m_document.format = decoded.format;
-    resetTodoSnapshot(decoded.text);
-    m_editor->setModified(false);
-    m_document.recordDiskStamp();
+    m_document->load(path, decoded);
     updateDocumentStatus();
     updateTitle();
     m_previewOutdated = true;
-    if (decoded.cutAtNul) {
+    if (decoded.problem == PageFile::Problem::NulCharacter) {
         QMessageBox::warning(
             this, QStringLiteral("File opened in part"),
             QStringLiteral("The file \"%1\" contains a NUL character. Only the text before it "
                            "was opened; saving the document will write that text alone.")
                 .arg(path));
+    } else if (decoded.problem == PageFile::Problem::Utf16WithoutMark) {
+        QMessageBox::warning(this, QStringLiteral("File without byte-order mark"),
+                             QStringLiteral("The file \"%1\" is UTF-16 without a byte-order mark. It was "
+                                            "read as %2; saving the document writes the mark.")
+                                 .arg(path, decoded.format.encodingLabel()));
     }
 }
 
@@ -190,8 +184,8 @@ void MainWindow::newEditor()
 bool MainWindow::writeDocument(const QString &path)
 {
     m_editor->trimEditedLines(true);
-    const QString text = m_editor->documentText();
-    DocumentFormat format = m_document.format;
+    const QString text = m_document->text();
+    DocumentFormat format = m_document->format();
     // The question comes only when the document's own encoding cannot hold
     // a character; UTF-8 and UTF-16 hold them all.
     const QString lost = DocumentCodec::firstUnencodable(text, format);
@@ -214,8 +208,7 @@ bool MainWindow::writeDocument(const QString &path)
             return false;
     }
     QString error;
-    if (TextFile::writeBytes(path, DocumentCodec::encode(text, format), &error)) {
-        m_document.format = format;
+    if (m_document->write(path, text, format, &error)) {
         updateDocumentStatus();
         return true;
     }
@@ -231,8 +224,8 @@ bool MainWindow::saveDocument()
 {
     updateTodos();
     RefreshPause pause(m_previewRefreshTimer);
-    QString target = m_document.file;
-    if (m_document.isUnnamed()) {
+    QString target = m_document->file();
+    if (m_document->isUnnamed()) {
         target = askSavePath();
         if (target.isEmpty())
             return false;
@@ -241,11 +234,8 @@ bool MainWindow::saveDocument()
     }
     if (!writeDocument(target))
         return false;
-    saveTodos(target + QStringLiteral(".todo"));
+    m_document->markSaved(target);
     addRecentFile(target);
-    m_document.file = target;
-    m_document.recordDiskStamp();
-    m_editor->setModified(false);
     return true;
 }
 
@@ -261,11 +251,11 @@ void MainWindow::save()
 
 void MainWindow::saveAs()
 {
-    const QString remembered = m_document.file;
+    const QString remembered = m_document->file();
     m_saveAsFrom = remembered;
-    m_document.file = kUnnamed;
+    m_document->setFile(kUnnamed);
     if (!saveDocument())
-        m_document.file = remembered;
+        m_document->setFile(remembered);
     m_saveAsFrom.clear();
     if (!m_editor->hasFocus()) {
         activateWindow();
@@ -281,7 +271,7 @@ bool MainWindow::maybeSave()
     if (!m_editor->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("File changed - Save?"),
-                    QStringLiteral("Currently opened file [") + fileNamePart(m_document.file) +
+                    QStringLiteral("Currently opened file [") + fileNamePart(m_document->file()) +
                         QStringLiteral("] has been changed.\r\rDo you want to save changes?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("SaveQuestion"));

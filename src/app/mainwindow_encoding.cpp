@@ -88,24 +88,25 @@ void MainWindow::setTextEncoding(const QString &name)
 
     // The open document follows: a new one takes the encoding, a file is
     // read again when its bytes now read differently.
-    if (m_document.isUnnamed()) {
-        const DocumentFormat format = newDocumentFormat();
-        m_document.format.encoding = format.encoding;
-        m_document.format.codePage = format.codePage;
+    if (m_document->isUnnamed()) {
+        const DocumentFormat encoding = newDocumentFormat();
+        DocumentFormat format = m_document->format();
+        format.encoding = encoding.encoding;
+        format.codePage = encoding.codePage;
+        m_document->setFormat(format);
         updateDocumentStatus();
         return;
     }
-    QByteArray bytes;
-    QString error;
-    if (!TextFile::readBytes(m_document.file, &bytes, &error))
+    const PageFile::ReadResult read = PageFile::read(m_document->file(), textEncoding());
+    if (!read.ok)
         return;
-    const DocumentFormat now = DocumentCodec::decode(bytes, textEncoding(), CodePage::current()).format;
-    if (now.encodingName() == m_document.format.encodingName())
+    const DocumentFormat now = read.content.format;
+    if (now.encodingName() == m_document->format().encodingName())
         return;
     if (!confirmDiscardingChanges(
             QStringLiteral("Read \"%1\" again in %2? The changes made since it was saved will be lost.\n\n"
                            "\"No\" keeps the document as it is, in %3.")
-                .arg(m_document.file, now.encodingLabel(), m_document.format.encodingLabel())))
+                .arg(m_document->file(), now.encodingLabel(), m_document->format().encodingLabel())))
         return;
     reloadDocument(now.encodingName());
 }
@@ -122,25 +123,21 @@ bool MainWindow::confirmDiscardingChanges(const QString &question)
 
 bool MainWindow::reloadDocument(const QString &encodingName)
 {
-    QByteArray bytes;
-    QString error;
-    if (!TextFile::readBytes(m_document.file, &bytes, &error)) {
-        reportOpenError(m_document.file, error);
+    DocumentFormat format;
+    format.codePage = CodePage::current();
+    format.setEncodingName(encodingName);
+    const QString file = m_document->file();
+    const PageFile::ReadResult read =
+        encodingName.isEmpty() ? PageFile::read(file, textEncoding()) : PageFile::readAs(file, format);
+    if (!read.ok) {
+        reportOpenError(file, read.error);
         return false;
     }
-    DocumentCodec::Decoded decoded;
-    if (encodingName.isEmpty()) {
-        decoded = DocumentCodec::decode(bytes, textEncoding(), CodePage::current());
-    } else {
-        DocumentFormat format;
-        format.codePage = CodePage::current();
-        format.setEncodingName(encodingName);
-        decoded = DocumentCodec::decodeAs(bytes, format);
-    }
+    const PageFile::Content &decoded = read.content;
     int line = 0, index = 0;
     m_editor->getCursorPosition(&line, &index);
     const int firstVisible = m_editor->firstVisibleLine();
-    loadDocument(m_document.file, decoded);
+    loadDocument(file, decoded);
     m_editor->setFirstVisibleLine(firstVisible);
     setCaret(line + 1, index + 1);
     return true;
@@ -152,7 +149,7 @@ QString MainWindow::askEncoding(const QString &title)
     QStringList labels;
     int current = 0;
     for (const EncodingChoice &c : choices) {
-        if (c.name == m_document.format.encodingName())
+        if (c.name == m_document->format().encodingName())
             current = int(labels.size());
         labels.append(c.label);
     }
@@ -171,7 +168,7 @@ QString MainWindow::askEncoding(const QString &title)
 
 void MainWindow::reopenWithEncoding()
 {
-    if (m_document.isUnnamed()) {
+    if (m_document->isUnnamed()) {
         QMessageBox::information(this, kAppTitle,
                                  QStringLiteral("The document has not been saved yet: there is no file "
                                                 "to read again."));
@@ -182,7 +179,7 @@ void MainWindow::reopenWithEncoding()
         return;
     if (!confirmDiscardingChanges(
             QStringLiteral("Read \"%1\" again? The changes made since it was saved will be lost.")
-                .arg(m_document.file)))
+                .arg(m_document->file())))
         return;
     reloadDocument(name);
 }
@@ -192,23 +189,20 @@ void MainWindow::saveWithEncoding()
     const QString name = askEncoding(QStringLiteral("Save with encoding"));
     if (name.isEmpty())
         return;
-    const DocumentFormat before = m_document.format;
-    m_document.format.setEncodingName(name);
-    if (!saveDocument()) {
-        m_document.format = before;
-    }
+    const DocumentFormat before = m_document->format();
+    DocumentFormat format = before;
+    format.setEncodingName(name);
+    m_document->setFormat(format);
+    if (!saveDocument())
+        m_document->setFormat(before);
     updateDocumentStatus();
 }
 
 void MainWindow::setDocumentLineEnd(DocumentFormat::LineEnd lineEnd)
 {
-    if (m_document.format.lineEnd == lineEnd)
+    if (m_document->format().lineEnd == lineEnd)
         return;
-    m_document.format.lineEnd = lineEnd;
-    m_editor->setLineEnd(lineEnd);
-    // A file whose breaks were all of that style already changes only by
-    // its final break: the document counts as changed all the same.
-    m_editor->setModified(true);
+    m_document->setLineEnd(lineEnd);
     updateDocumentStatus();
     updateTitle();
 }
@@ -228,19 +222,19 @@ void MainWindow::buildDocumentStatus()
 void MainWindow::updateDocumentStatus()
 {
     if (m_documentStatus)
-        m_documentStatus->showFormat(m_document.format);
+        m_documentStatus->showFormat(m_document->format());
 }
 
 void MainWindow::checkDiskChange()
 {
-    if (m_checkingDiskChange || !m_document.newDiskChange())
+    if (m_checkingDiskChange || !m_document->newDiskChange())
         return;
     m_checkingDiskChange = true;
     if (!m_editor->isModified()) {
         if (reloadDocument())
             statusBar()->showMessage(
                 QStringLiteral("\"%1\" was changed by another program and has been read again.")
-                    .arg(m_document.file),
+                    .arg(m_document->file()),
                 10000);
     } else {
         if (askAboutDiskChange(QStringLiteral("DiskChangeQuestion"),
@@ -248,14 +242,14 @@ void MainWindow::checkDiskChange()
                                               "again and lose the changes made here?")))
             reloadDocument();
         else
-            m_document.declineDiskChange();
+            m_document->declineDiskChange();
     }
     m_checkingDiskChange = false;
 }
 
 bool MainWindow::confirmOverwritingDiskChange()
 {
-    if (!m_document.changedOnDisk())
+    if (!m_document->changedOnDisk())
         return true;
     return askAboutDiskChange(QStringLiteral("OverwriteQuestion"),
                               QStringLiteral("The file \"%1\" was changed by another program since it was "
@@ -264,7 +258,7 @@ bool MainWindow::confirmOverwritingDiskChange()
 
 bool MainWindow::askAboutDiskChange(const QString &objectName, const QString &question)
 {
-    QMessageBox box(QMessageBox::Warning, kAppTitle, question.arg(m_document.file),
+    QMessageBox box(QMessageBox::Warning, kAppTitle, question.arg(m_document->file()),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(objectName);
     box.setDefaultButton(QMessageBox::No);

@@ -23,41 +23,43 @@ const QString kPrintError = QStringLiteral("Error while printing...");
 
 } // namespace
 
-void MainWindow::connectExportCommands()
+void MainWindow::askAndExportPlainText()
 {
-    auto on = [this](const char *name, auto handler) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
-    };
-    on("exportPlainText", [this] {
-        const QString file = askExportPath(QStringLiteral("Export text without tags..."),
-                                           QStringLiteral("Text files (*.txt)"), QStringLiteral("txt"));
-        if (!file.isEmpty())
-            exportPlainText(file);
-    });
-    on("exportHtml", [this] {
-        const QString file =
-            askExportPath(QStringLiteral("Export HTML document..."),
-                          QStringLiteral("HTML documents (*.html *.htm)"), QStringLiteral("html"));
-        if (!file.isEmpty())
-            exportHtmlDocument(file);
-    });
-    on("exportPdf", [this] {
-        const QString file = askExportPath(QStringLiteral("Export PDF document..."),
-                                           QStringLiteral("PDF documents (*.pdf)"), QStringLiteral("pdf"));
-        if (!file.isEmpty())
-            exportPdfDocument(file);
-    });
-    on("print", [this] {
-        QPrintDialog dialog(printer(), this);
-        dialog.setObjectName(QStringLiteral("printDialog"));
-        if (dialog.exec() == QDialog::Accepted)
-            printPreview(printer());
-    });
-    on("printerSettings", [this] {
-        QPageSetupDialog dialog(printer(), this);
-        dialog.setObjectName(QStringLiteral("printerSettingsDialog"));
-        dialog.exec();
-    });
+    const QString file = askExportPath(QStringLiteral("Export text without tags..."),
+                                       QStringLiteral("Text files (*.txt)"), QStringLiteral("txt"));
+    if (!file.isEmpty())
+        exportPlainText(file);
+}
+
+void MainWindow::askAndExportHtml()
+{
+    const QString file = askExportPath(QStringLiteral("Export HTML document..."),
+                                       QStringLiteral("HTML documents (*.html *.htm)"), QStringLiteral("html"));
+    if (!file.isEmpty())
+        exportHtmlDocument(file);
+}
+
+void MainWindow::askAndExportPdf()
+{
+    const QString file = askExportPath(QStringLiteral("Export PDF document..."),
+                                       QStringLiteral("PDF documents (*.pdf)"), QStringLiteral("pdf"));
+    if (!file.isEmpty())
+        exportPdfDocument(file);
+}
+
+void MainWindow::askAndPrint()
+{
+    QPrintDialog dialog(printer(), this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (dialog.exec() == QDialog::Accepted)
+        printPreview(printer());
+}
+
+void MainWindow::openPrinterSettings()
+{
+    QPageSetupDialog dialog(printer(), this);
+    dialog.setObjectName(QStringLiteral("printerSettingsDialog"));
+    dialog.exec();
 }
 
 QPrinter *MainWindow::printer()
@@ -93,8 +95,8 @@ QString MainWindow::askExportPath(const QString &title, const QString &filter, c
     dialog.setNameFilters({filter, QStringLiteral("All files (*.*)")});
     dialog.setDefaultSuffix(suffix);
     // Beside the document, named after it.
-    const QFileInfo document(m_document.file);
-    if (m_document.file != kUnnamed)
+    const QFileInfo document(m_document->file());
+    if (!m_document->isUnnamed())
         dialog.setDirectory(document.absolutePath());
     dialog.selectFile(document.completeBaseName() + QLatin1Char('.') + suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -3,7 +3,8 @@
 // accepted close and when the editor settings are confirmed.
 #include "client/clientfiles.h"
 #include "mainwindow.h"
-#include "pageassistant.h"
+#include "menutable.h"
+#include "pageinspector.h"
 #include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
@@ -16,22 +17,9 @@
 
 namespace {
 
-// The check items whose state survives from run to run: the action and the
-// stored name of its property (the names that earlier versions wrote).
-struct StoredCheck {
-    const char *action;
-    const char *storedName;
-};
-const StoredCheck kStoredChecks[] = {
-    {"toolWindowPlacement", "Windowplacement1"},
-    {"wordWrap", "Wordwrap1"},
-    {"inactiveWindowsTransparent", "Inactivepreviewtransparent1"},
-    {"showPreviewAtStartup", "Showprewiewwindowatstartup1"},
-    {"showPreviewInEditor", "ShowNPCChatpreviewinSourceEditor1"},
-    {"enablePlugins", "Enableplugins1"},
-};
-
-QString checkedProperty(const StoredCheck &check)
+// The stored property of a check item whose state survives from run to run
+// (the names that earlier versions wrote).
+QString checkedProperty(const MenuTable::Entry &check)
 {
     return QString::fromLatin1(check.storedName) + QStringLiteral(".Checked");
 }
@@ -47,9 +35,11 @@ void MainWindow::restoreSettings()
         if (placement->maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
-    for (const StoredCheck &check : kStoredChecks) {
+    for (const MenuTable::Entry &check : MenuTable::entries()) {
+        if (!check.storedName)
+            continue;
         if (const auto checked = SettingsStore::readProperty(checkedProperty(check)))
-            action(QString::fromLatin1(check.action))->setChecked(*checked);
+            action(QString::fromLatin1(check.name))->setChecked(*checked);
     }
     if (const auto autoLoading = SettingsStore::readProperty(QStringLiteral("LMDPluginManager1.AutoLoading")))
         m_pluginAutoLoading = *autoLoading;
@@ -65,8 +55,10 @@ bool MainWindow::saveSettings()
     placement.geometry = isMaximized() ? normalGeometry() : geometry();
     placement.maximized = isMaximized();
     QList<std::pair<QString, QVariant>> props;
-    for (const StoredCheck &check : kStoredChecks)
-        props.append({checkedProperty(check), action(QString::fromLatin1(check.action))->isChecked()});
+    for (const MenuTable::Entry &check : MenuTable::entries()) {
+        if (check.storedName)
+            props.append({checkedProperty(check), action(QString::fromLatin1(check.name))->isChecked()});
+    }
     props.append({QStringLiteral("LMDPluginManager1.AutoLoading"), m_pluginAutoLoading});
     props.append({QStringLiteral("TextEncoding"), textEncoding()});
     QString error;
@@ -87,11 +79,11 @@ void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &sett
         m_client = clientFolder.isEmpty() ? nullptr : std::make_shared<const ClientFiles>(clientFolder);
     }
     PreviewOptions::setClient(m_client);
-    m_pageAssistant->setClient(m_client);
+    m_pageInspector->setClient(m_client);
     if (m_imageGallery)
         m_imageGallery->setClient(m_client);
     PreviewOptions::setClientTexturesFolder(settings.clientTexturesFolder);
-    m_pageAssistant->setClientTexturesFolder(settings.clientTexturesFolder);
+    m_pageInspector->setClientTexturesFolder(settings.clientTexturesFolder);
     QString error;
     if (!PreviewOptions::setSystemStringTable(settings.systemStringTable, &error) && reportErrors)
         QMessageBox::warning(this, QStringLiteral("Preview settings"),

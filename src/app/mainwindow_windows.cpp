@@ -2,6 +2,7 @@
 // the main window, when a preview refresh may give the keyboard back to the
 // editor, and which of the main window's shortcuts the preview window serves.
 #include "mainwindow.h"
+#include "menutable.h"
 
 #include "preview/previewwindow.h"
 #include "todo/todowindow.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-// Commands that act on the editor's text or selection. In the preview window
-// the same keys belong to the browser (copying from the page, for one), so
-// they are not passed on.
-const char *const kEditingCommands[] = {
-    "undo",      "redo",           "cut",         "copy",       "paste",  "deleteSelection",
-    "selectAll", "nextLineReturn", "nextLineBr1", "nextLineBr", "center",
-};
-
+// Commands that act on the editor's text or selection: in the preview window
+// their keys belong to the browser.
 bool isEditingCommand(const QString &name)
 {
-    for (const char *command : kEditingCommands) {
-        if (name == QLatin1StringView(command))
-            return true;
-    }
-    return false;
+    const MenuTable::Entry *entry = MenuTable::find(name);
+    return entry && (entry->flags & MenuTable::Editing);
 }
 
 } // namespace

@@ -2,37 +2,56 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
+#include <vector>
+
+class MainWindow;
 class QAction;
 class QMenuBar;
-class QObject;
 
-// The main menu as one table: every entry once, with its object name, caption,
-// shortcut and state. Menus, the toolbar and the editor's context menu share
-// the QAction objects it creates.
-namespace MenuTable {
+// The main menu as one table: every command once, with its object name,
+// caption, shortcut and state, what it does, the name under which a check
+// item's state is stored, and whether it acts on the text. Menus, the toolbar
+// and the editor's context menu share the QAction objects it creates.
+class MenuTable
+{
+public:
+    enum Flag : unsigned {
+        Disabled = 1,
+        Checkable = 2,
+        Checked = 4,
+        Radio = 8,
+        Hidden = 16,
+        Bold = 32,        // the default item of its submenu
+        ShowOnlyKey = 64, // the shortcut is shown but belongs to another entry
+        Submenu = 128,    // a submenu filled at run time
+        // Acts on the editor's text or selection: in the preview window the
+        // same keys belong to the browser (copying from the page, for one).
+        Editing = 256,
+        ContextMenu = 512, // also in the editor's context menu
+    };
 
-enum Flag : unsigned {
-    Disabled = 1,
-    Checkable = 2,
-    Checked = 4,
-    Radio = 8,
-    Hidden = 16,
-    Bold = 32,       // the default item of its submenu
-    ShowOnlyKey = 64, // the shortcut is shown but belongs to another entry
-    Submenu = 128     // a submenu filled at run time
+    using Command = void (*)(MainWindow &window);
+
+    struct Entry {
+        int level;           // 0: a menu of the bar; 1, 2, 3: nested entries
+        const char *name;    // object name
+        const char *caption; // "-" for a separator
+        const char *keys;    // QKeySequence text, may be empty
+        unsigned flags;
+        Command command = nullptr;        // what a click does; none for menus and idle entries
+        const char *storedName = nullptr; // a check item whose state is stored: its name ("Wordwrap1")
+    };
+
+    static const std::vector<Entry> &entries();
+    static const Entry *find(QStringView name);
+
+    // Builds the menu bar and runs each entry's command on window when it
+    // is triggered; answers the actions by object name (submenu holders
+    // included, under the submenu's name).
+    static QHash<QString, QAction *> build(QMenuBar *bar, MainWindow *window);
+
+private:
+    static const std::vector<Entry> kEntries;
 };
-
-struct Entry {
-    int level;           // 0: a menu of the bar; 1, 2, 3: nested entries
-    const char *name;    // object name; the handlers find the action by it
-    const char *caption; // "-" for a separator
-    const char *keys;    // QKeySequence text, may be empty
-    unsigned flags;
-};
-
-// Builds the menu bar; answers the actions by object name (submenu holders
-// included, under the submenu's name).
-QHash<QString, QAction *> build(QMenuBar *bar, QObject *owner);
-
-} // namespace MenuTable

@@ -1,5 +1,7 @@
 #include "checkarguments.h"
 
+#include "text/codepage.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,7 +70,8 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
         }
         static const QStringList withValue{u"--textures"_s,     u"--client"_s,       u"--format"_s,
                                            u"--select"_s,       u"--ignore"_s,       u"--min-severity"_s,
-                                           u"--max-warnings"_s, u"--max-per-file"_s, u"--color"_s};
+                                           u"--max-warnings"_s, u"--max-per-file"_s, u"--color"_s,
+                                           u"--code-page"_s};
         if (!withValue.contains(name)) {
             parsed.error = u"unknown option %1"_s.arg(argument);
             return parsed;
@@ -89,6 +92,11 @@ CheckArguments parseCheckArguments(const QStringList &arguments)
             parsed.texturesFolder = *value;
         } else if (name == "--client"_L1) {
             parsed.clientFolder = *value;
+        } else if (name == "--code-page"_L1) {
+            if (CodePage::isKnown(*value))
+                parsed.codePage = value->toLower();
+            else
+                parsed.error = u"unknown code page \"%1\""_s.arg(*value);
         } else if (name == "--format"_L1) {
             if (*value == "text"_L1)
                 parsed.format = CheckArguments::Format::Text;
@@ -151,6 +159,8 @@ QString checkOptionsHelp()
     return u"  --client DIR             check textures against the game client installed in DIR\n"
            "  --textures DIR           check textures against DIR, textures exported from the client\n"
            "                           (without either, only unknown texture packages are reported)\n"
+           "  --code-page NAME         read pages that are not UTF-8 in this code page\n"
+           "                           (default windows-1252)\n"
            "  --format text|json|sarif how to print the findings (default text)\n"
            "  --select RULE,...        show only these rules\n"
            "  --ignore RULE,...        hide these rules\n"

@@ -13,6 +13,7 @@ struct CheckArguments {
     QStringList paths;
     QString texturesFolder;
     QString clientFolder;
+    QString codePage; // pages without a telling byte are read in it; empty: Windows-1252
     Format format = Format::Text;
     Colour colour = Colour::Auto;
     FindingSelection selection;

@@ -9,7 +9,8 @@
 #include "dialect/pagefiles.h"
 #include "client/clientfinder.h"
 #include "dialect/texturecatalog.h"
-#include "text/textfile.h"
+#include "text/codepage.h"
+#include "text/pagefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kUsage[] = "Usage: dravik-devtools --check [--client DIR] [--textures DIR] PATH...\n"
+const char kUsage[] = "Usage: dravik-devtools --check [--client DIR] [--textures DIR] [--code-page NAME] PATH...\n"
                       "Try 'dravik-devtools --help' for the other options.\n";
 
 void printError(const QString &text)
@@ -170,22 +171,25 @@ void checkOne(PageJob &job, PageFindings &page, const JobSettings &settings)
 {
     if (job.unreadable)
         return;
-    const TextFile::ReadResult read = TextFile::read(job.path);
-    if (!read.ok) {
+    const PageFile::ReadResult read = PageFile::read(job.path);
+    const QString problem = read.ok ? read.content.problemText() : read.error;
+    if (!problem.isEmpty()) {
         job.unreadable = true;
-        job.output = (u"dravik-devtools: cannot read %1: %2\n"_s.arg(page.file, read.error)).toLocal8Bit();
+        job.output = (u"dravik-devtools: cannot read %1: %2\n"_s.arg(page.file, problem)).toLocal8Bit();
         return;
     }
+    const PageText text = read.content.page();
     CheckOptions options;
     options.pageKind = Dialect::pageKindForPath(job.path);
     options.textures = settings.textures;
     options.file = job.path;
     options.files = settings.files;
     options.ownTexturePackages = job.selection->ownTexturePackages;
-    PageCheckResult result = checkPage(read.content.lines, options);
+    options.lineBreaks = text.breaks;
+    PageCheckResult result = checkPage(text.lines, options);
     if (result.findings.isEmpty())
         return;
-    page.findings = selectFindings(read.content.lines, std::move(result.findings), *job.selection);
+    page.findings = selectFindings(text.lines, std::move(result.findings), *job.selection);
     for (const Finding &finding : std::as_const(page.findings))
         ++job.counts[int(finding.severity)];
     if (settings.maxPerFile > 0 && page.findings.size() > settings.maxPerFile) {
@@ -237,6 +241,8 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!parsed.codePage.isEmpty())
+        CodePage::setCurrent(parsed.codePage);
 
     PageList list;
     PageCollector collector(list, parsed.selection);

@@ -44,7 +44,7 @@ QString pageLengthStatus(qsizetype countedLength, Dialect::PageKind kind)
 {
     const Dialect::PageLimit &lower = Dialect::lowerLimit(kind);
     const Dialect::PageLimit &higher = Dialect::higherLimit(kind);
-    const int shown = countedLength < lower.refusedFrom ? lower.characters : higher.characters;
+    const int shown = countedLength < lower.refusedFrom() ? lower.characters : higher.characters;
     return groupedNumber(countedLength) + u" / "_s + groupedNumber(shown);
 }
 
@@ -436,8 +436,8 @@ private:
     static QString fontList()
     {
         QStringList names;
-        for (const QLatin1StringView font : Dialect::fontNames())
-            names.append(font);
+        for (const Dialect::ClientFont &font : Dialect::fonts())
+            names.append(font.name);
         return names.join(u", "_s);
     }
 
@@ -772,8 +772,8 @@ private:
     {
         const Dialect::PageLimit &lower = Dialect::lowerLimit(m_options.pageKind);
         const Dialect::PageLimit &higher = Dialect::higherLimit(m_options.pageKind);
-        const bool overHigher = scan.countedLength >= higher.characters;
-        if (!overHigher && scan.countedLength < lower.characters)
+        const bool overHigher = scan.countedLength >= higher.refusedFrom();
+        if (!overHigher && scan.countedLength < lower.refusedFrom())
             return;
         const Dialect::PageLimit &limit = overHigher ? higher : lower;
         const ScanResult::Position at = scan.marks[overHigher ? 1 : 0];
@@ -801,9 +801,9 @@ private:
 PageCheckResult checkPage(const QStringList &lines, const CheckOptions &options)
 {
     PageChecker checker(options);
-    const QList<qsizetype> marks = {Dialect::lowerLimit(options.pageKind).refusedFrom,
-                                    Dialect::higherLimit(options.pageKind).refusedFrom};
-    const ScanResult scan = scanPage(lines, checker, marks);
+    const QList<qsizetype> marks = {Dialect::lowerLimit(options.pageKind).refusedFrom(),
+                                    Dialect::higherLimit(options.pageKind).refusedFrom()};
+    const ScanResult scan = scanPage(lines, checker, marks, options.lineBreaks);
     checker.finish(scan);
     return {checker.takeFindings(), scan.countedLength};
 }

@@ -18,13 +18,16 @@ struct CheckOptions {
     // The datapack's files as a check of many pages shares them; nullptr: the
     // check lists the folders it needs itself.
     const PageFiles *files = nullptr;
+    // The line end after each line as the page's file has it (PageText::breaks);
+    // empty: CR LF after every line.
+    QList<qint8> lineBreaks;
     // Texture packages the server's client adds to the client's own.
     QStringList ownTexturePackages;
 };
 
 struct PageCheckResult {
     QList<Finding> findings;     // in line and column order
-    qsizetype countedLength = 0; // what servers count: CR LF line ends, no comments
+    qsizetype countedLength = 0; // what servers count: the file's line ends, no comments
 };
 
 // Checks a page against what the client and the servers accept, in one pass

@@ -49,8 +49,9 @@ inline bool endsName(QChar c)
 class Scanner
 {
 public:
-    Scanner(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks)
-        : m_lines(lines), m_handler(handler), m_marks(std::move(marks))
+    Scanner(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks,
+            const QList<qint8> &breaks)
+        : m_lines(lines), m_breaks(breaks), m_handler(handler), m_marks(std::move(marks))
     {
         m_result.marks.resize(m_marks.size());
     }
@@ -366,11 +367,14 @@ private:
             text(line, textFrom, n);
         if (m_state != State::Comment) {
             count(line, counted, n);
-            count(line, n, n + 2); // CR LF
+            // The line end, as the file has it.
+            const qsizetype index = line - 1;
+            count(line, n, n + (index < m_breaks.size() ? m_breaks.at(index) : 2));
         }
     }
 
     const QStringList &m_lines;
+    const QList<qint8> &m_breaks;
     PageScanHandler &m_handler;
     QList<qsizetype> m_marks;
     qsizetype m_nextMark = 0;
@@ -388,7 +392,8 @@ private:
 
 } // namespace
 
-ScanResult scanPage(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks)
+ScanResult scanPage(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks,
+                    const QList<qint8> &breaks)
 {
-    return Scanner(lines, handler, std::move(marks)).run();
+    return Scanner(lines, handler, std::move(marks), breaks).run();
 }

@@ -66,8 +66,8 @@ public:
 };
 
 struct ScanResult {
-    // Characters a server counts: the page saved with CR LF line ends, its
-    // <!-- --> comments removed.
+    // Characters a server counts: the page as its file holds it, line ends
+    // included, its <!-- --> comments removed.
     qsizetype countedLength = 0;
     // Where the counted length first reached each asked-for mark (line,
     // column), or 0, 0 when it never did.
@@ -78,4 +78,7 @@ struct ScanResult {
 };
 
 // marks: counted lengths whose positions the result should give, ascending.
-ScanResult scanPage(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks = {});
+// breaks: the length of the line end after each line (2 for CR LF, 1 for LF
+// or CR, 0 after a last line without one); empty: CR LF after every line.
+ScanResult scanPage(const QStringList &lines, PageScanHandler &handler, QList<qsizetype> marks = {},
+                    const QList<qint8> &breaks = {});

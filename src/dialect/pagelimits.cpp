@@ -12,18 +12,16 @@ namespace {
 // L2J-based servers cut them after 17,200 characters. Community board pages
 // go out in at most three parts of 4,090 (aCis) or 16,250 (L2J) characters.
 constexpr PageLimit kLimits[] = {
-    {"aCis"_L1, PageKind::NpcChat, 8192, 8192, "replace the page by \"Html was too long.\""_L1},
-    {"L2J"_L1, PageKind::NpcChat, 17200, 17201, "cut the page at 17,200 characters"_L1},
-    {"aCis"_L1, PageKind::CommunityBoard, 3 * 4090, 3 * 4090 + 1, "send at most 3 x 4,090 characters"_L1},
-    {"L2J"_L1, PageKind::CommunityBoard, 3 * 16250, 3 * 16250 + 1, "send at most 3 x 16,250 characters"_L1},
+    {"aCis"_L1, PageKind::NpcChat, 8192, LimitRule::RefusedAtLimit,
+     "replace the page by \"Html was too long.\""_L1},
+    {"L2J"_L1, PageKind::NpcChat, 17200, LimitRule::CutAfterLimit, "cut the page at 17,200 characters"_L1},
+    {"aCis"_L1, PageKind::CommunityBoard, 3 * 4090, LimitRule::CutAfterLimit,
+     "send at most 3 x 4,090 characters"_L1},
+    {"L2J"_L1, PageKind::CommunityBoard, 3 * 16250, LimitRule::CutAfterLimit,
+     "send at most 3 x 16,250 characters"_L1},
 };
 
 } // namespace
-
-std::span<const PageLimit> pageLimits()
-{
-    return kLimits;
-}
 
 const PageLimit &lowerLimit(PageKind kind)
 {

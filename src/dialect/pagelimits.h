@@ -2,7 +2,6 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <span>
 
 // How long a page may be before a server refuses or cuts it. Servers strip
 // <!-- --> comments first and count the characters of what is left.
@@ -13,16 +12,23 @@ enum class PageKind {
     CommunityBoard, // sent in at most three parts
 };
 
+// What a server does with the number of its limit.
+enum class LimitRule {
+    RefusedAtLimit, // a page of that many characters or more is not sent
+    CutAfterLimit,  // a page is sent up to that many characters, the rest is cut
+};
+
 struct PageLimit {
     QLatin1StringView family; // the server family this limit is theirs
     PageKind kind;
-    int characters;  // the limit as the server names it
-    int refusedFrom; // the first length the server no longer sends as it is
+    int characters; // the limit as the server names it
+    LimitRule rule;
     QLatin1StringView whatHappens;
+
+    // The first length the server no longer sends as it is.
+    constexpr int refusedFrom() const { return rule == LimitRule::RefusedAtLimit ? characters : characters + 1; }
 };
 
-// The limits, lower one first for each kind.
-std::span<const PageLimit> pageLimits();
 // The lower and the higher limit for a kind.
 const PageLimit &lowerLimit(PageKind kind);
 const PageLimit &higherLimit(PageKind kind);

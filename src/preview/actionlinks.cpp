@@ -1,5 +1,7 @@
 #include "actionlinks.h"
 
+#include "dialect/actionmarker.h"
+
 #include <QRegularExpression>
 
 namespace ActionLinks {
@@ -7,9 +9,16 @@ namespace ActionLinks {
 namespace {
 
 const QLatin1StringView kTagOpen("<a href=\"");
-const QLatin1StringView kMarker("$$disp_info:%%[");
-const QLatin1StringView kMiddle("]%%\" action=\"");
-const QLatin1StringView kTokenPrefix("$$disp_info:link-");
+const QLatin1StringView kMarker(Dialect::kActionMarker);
+const QString kMiddle = QLatin1StringView(Dialect::kActionMarkerEnd) + QLatin1StringView("\" action=\"");
+const QLatin1StringView kTokenPrefix(Dialect::kActionLinkToken);
+const QLatin1StringView kTargetStart(Dialect::kActionTargetStart);
+
+// A token's pattern: its prefix, then what follows.
+QRegularExpression tokenPattern(const char *prefix, const char *rest)
+{
+    return QRegularExpression(QRegularExpression::escape(QString::fromLatin1(prefix)) + QLatin1StringView(rest));
+}
 
 // The action X of a marked link whose marker ends at `from`: the transform
 // wrote X, "]%%\" action=\"" and X again up to the first "\">", or, when the
@@ -90,7 +99,7 @@ TaggedPage tagPage(const QString &html, int generation)
 
 bool parseToken(const QUrl &url, int *generation, int *index)
 {
-    static const QRegularExpression token(QStringLiteral("\\$\\$disp_info:link-(\\d+)-(\\d+)$"));
+    static const QRegularExpression token = tokenPattern(Dialect::kActionLinkToken, "(\\d+)-(\\d+)$");
     const QRegularExpressionMatch m = token.match(url.toString());
     if (!m.hasMatch())
         return false;
@@ -102,7 +111,7 @@ bool parseToken(const QUrl &url, int *generation, int *index)
 
 bool parseButtonToken(const QUrl &url, int *index)
 {
-    static const QRegularExpression token(QStringLiteral("\\$\\$disp_info:button-(\\d+)$"));
+    static const QRegularExpression token = tokenPattern(Dialect::kActionButtonToken, "(\\d+)$");
     const QRegularExpressionMatch m = token.match(url.toString());
     bool ok = false;
     if (m.hasMatch())
@@ -118,13 +127,13 @@ QString decodeTarget(const QUrl &url)
     if (bytes.contains("%25"))
         bytes = percentDecode(bytes);
     const QString text = QString::fromUtf8(percentDecode(bytes));
-    const qsizetype at = text.indexOf(QLatin1StringView("$$dis"));
+    const qsizetype at = text.indexOf(kTargetStart);
     return at < 0 ? QString() : text.mid(at);
 }
 
 QString messageText(const QString &target)
 {
-    const qsizetype at = target.indexOf(QLatin1StringView("$$dis"));
+    const qsizetype at = target.indexOf(kTargetStart);
     QString s = at < 0 ? target : target.mid(at);
     // The marker around the action becomes quotes; a "]%%" or a marker that
     // the action itself holds is shown as the author wrote it.
@@ -132,8 +141,9 @@ QString messageText(const QString &target)
         s.replace(0, kMarker.size(), QLatin1StringView("\""));
     else
         s.replace(kMarker, QLatin1StringView("\""));
-    if (s.endsWith(QLatin1StringView("]%%")))
-        s.replace(s.size() - 3, 3, QLatin1StringView("\""));
+    const QLatin1StringView markerEnd(Dialect::kActionMarkerEnd);
+    if (s.endsWith(markerEnd))
+        s.replace(s.size() - markerEnd.size(), markerEnd.size(), QLatin1StringView("\""));
     return QStringLiteral("Selected link data:\n\r\n\r[ Action=") + s + QStringLiteral(" ]");
 }
 

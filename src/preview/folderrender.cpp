@@ -2,7 +2,7 @@
 
 #include "common/programfolder.h"
 #include "previewtransform.h"
-#include "text/textfile.h"
+#include "text/pagefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,13 +148,14 @@ void FolderRender::feed(PageRenderer *renderer)
     while (m_next < m_entries.size() && renderer->isReady()) {
         const int index = m_next++;
         const QString path = m_input + QLatin1Char('/') + m_entries[index].page;
-        const TextFile::ReadResult page = TextFile::read(path);
-        if (!page.ok) {
-            pageFinished(index, QStringLiteral("cannot read: %1").arg(page.error));
+        const PageFile::ReadResult page = PageFile::read(path);
+        const QString problem = page.ok ? page.content.problemText() : page.error;
+        if (!problem.isEmpty()) {
+            pageFinished(index, QStringLiteral("cannot read: %1").arg(problem));
             continue;
         }
         m_working.insert(renderer, index);
-        renderer->render(buildPreviewHtml(page.content.lines, ProgramFolder::path()));
+        renderer->render(buildPreviewHtml(page.content.page().lines, ProgramFolder::path()));
     }
 }
 

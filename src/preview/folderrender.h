@@ -27,9 +27,6 @@ public:
     // everything below skipFolder (the output, when it lies inside dir).
     static QStringList findPages(const QString &dir, const QString &skipFolder = QString());
 
-    // How many pages load at once; by default as many as pay on this machine.
-    void setRendererCount(int count) { m_rendererCount = qMax(1, count); }
-
     // Lists the pages and starts; false with the reason when there is nothing
     // to render or the output folder cannot be made. finished() follows a
     // true answer once every page has its picture or its failure.
@@ -52,7 +49,7 @@ private:
 
     QString m_input, m_output;
     PageRenderer::View m_view;
-    int m_rendererCount;
+    int m_rendererCount; // how many pages load at once: as many as pay on this machine
     QList<ContactSheet::Entry> m_entries;
     QHash<PageRenderer *, int> m_working; // renderer, page index
     int m_next = 0;

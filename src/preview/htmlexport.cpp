@@ -1,5 +1,7 @@
 #include "htmlexport.h"
 
+#include "dialect/actionmarker.h"
+
 #include "imgpath.h"
 
 #include <QDir>
@@ -202,7 +204,8 @@ Result write(const QString &documentHtml, const QString &pageUrl, const TextureS
     static const QRegularExpression urls(
         QStringLiteral(R"re(url\((?:&quot;|"|')?(?<ref>[^"')&]*(?:&amp;[^"')&]*)*)(?:&quot;|"|')?\))re"));
     static const QRegularExpression actionLinks(
-        QStringLiteral(R"re((?:\shref=")(?<ref>[^"]*\$\$disp_info[^"]*)")re"),
+        QStringLiteral(R"re((?:\shref=")(?<ref>[^"]*)re") +
+            QRegularExpression::escape(QString::fromLatin1(Dialect::kActionScheme)) + QStringLiteral(R"re([^"]*)")re"),
         QRegularExpression::CaseInsensitiveOption);
 
     QString html = replaceReferences(documentHtml, attributes, [&](const QString &ref) {

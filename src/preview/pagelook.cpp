@@ -1,7 +1,8 @@
 #include "pagelook.h"
 
-#include "clientfacts.h"
+#include "dialect/actionmarker.h"
 #include "dialect/clientcolours.h"
+#include "dialect/clientfonts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,11 +167,14 @@ const char kScript[] = R"js(
   function moveChildrenBehind(e) {
     while (e.lastChild) e.parentNode.insertBefore(e.lastChild, e.nextSibling);
   }
-  // LEVEL in any spelling the client takes: unquoted, spaced, in single quotes.
+  // The client's named colours (LEVEL), read as the client reads them: the
+  // name alone, in any letter case.
+  var named = NAMED_COLOURS;
   var colored = d.querySelectorAll('[color]');
   for (var c = 0; c < colored.length; ++c) {
-    if (/^[\s"'\\]*level[\s"'\\]*$/i.test(colored[c].getAttribute('color')))
-      colored[c].setAttribute('color', LEVEL_COLOR);
+    var name = colored[c].getAttribute('color').toLowerCase();
+    if (Object.prototype.hasOwnProperty.call(named, name))
+      colored[c].setAttribute('color', named[name]);
   }
   // A paragraph with nothing in it is a <br> of the page: it keeps its line.
   var brs = d.body.getElementsByTagName('br');
@@ -230,7 +234,7 @@ const char kScript[] = R"js(
     var action = old.getAttribute('action');
     if (action !== null) {
       b.setAttribute('action', action.replace(/\.png$/, ''));
-      b.setAttribute('href', '$$disp_info:button-' + made);
+      b.setAttribute('href', BUTTON_TOKEN + made);
     }
     ++made;
     old.parentNode.replaceChild(b, old);
@@ -347,8 +351,8 @@ QString lookCss()
         QString::fromUtf8(kLookCss)
             .replace(QLatin1StringView("TEXT_COLOR"), colour(Dialect::kTextRgb))
             .replace(QLatin1StringView("BORDER_COLOR"), colour(Dialect::kTableBorderRgb))
-            .replace(QLatin1StringView("LINE_HEIGHT"), QStringLiteral("%1px").arg(ClientFacts::kLineHeight));
-    for (const ClientFacts::NamedFont &font : ClientFacts::kNamedFonts)
+            .replace(QLatin1StringView("LINE_HEIGHT"), QStringLiteral("%1px").arg(Dialect::kLineHeight));
+    for (const Dialect::ClientFont &font : Dialect::fonts())
         css +=
             QStringLiteral("font[name=\"%1\" i] { font-size: %2px; font-weight: %3; line-height: normal; }\n")
                 .arg(font.name)
@@ -357,12 +361,22 @@ QString lookCss()
     return css;
 }
 
+// The client's named colours as a script object: lower-case name to #RRGGBB.
+QString namedColoursObject()
+{
+    QJsonObject colours;
+    for (const Dialect::NamedColour &colour : Dialect::namedColours())
+        colours.insert(QString(colour.name).toLower(), QStringLiteral("#%1").arg(colour.rgb, 6, 16, QLatin1Char('0')));
+    return QString::fromUtf8(QJsonDocument(colours).toJson(QJsonDocument::Compact));
+}
+
 QString pageLookFunction()
 {
     static const QString script =
         QString::fromUtf8(kScript)
             .replace(QLatin1StringView("CSS_TEXT"), jsString(lookCss()))
-            .replace(QLatin1StringView("LEVEL_COLOR"), jsString(QLatin1StringView(ClientFacts::kLevelColor)));
+            .replace(QLatin1StringView("NAMED_COLOURS"), namedColoursObject())
+            .replace(QLatin1StringView("BUTTON_TOKEN"), jsString(QLatin1StringView(Dialect::kActionButtonToken)));
     return script;
 }
 

@@ -20,7 +20,8 @@
 // - tables with border=N framed by N flat lines; tables with a negative
 //   cellspacing or cellpadding moved up and left by them, over what stands
 //   before them;
-// - color="LEVEL" in every spelling the client takes; a <font color> that
+// - the client's named colours (color="LEVEL") read as the client reads them
+//   (dialect/clientcolours.h); a <font color> that
 //   reaches into the cells of a table; the client's named fonts (hs12 ...);
 // - scroll bars in the client's colours (arrows and 3-D light #909090, dark
 //   shadow #101010, face #303030, highlight #252525, shadow #151515, track

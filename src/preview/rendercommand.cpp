@@ -8,7 +8,8 @@
 #include "previewhost.h"
 #include "previewoptions.h"
 #include "previewtransform.h"
-#include "text/textfile.h"
+#include "text/codepage.h"
+#include "text/pagefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +26,13 @@ namespace {
 struct RenderArgs {
     QString input, output, view = QStringLiteral("chat");
     QString clientFolder, texturesFolder;
+    QString codePage;
 };
 
 const char kUsage[] = "usage: dravik-devtools --render FILE -o OUT.png [--view chat|board|editor] [--client "
-                      "DIR] [--textures DIR]\n"
+                      "DIR] [--textures DIR] [--code-page NAME]\n"
                       "       dravik-devtools --render DIR -o OUTDIR [--view chat|board|editor] [--client "
-                      "DIR] [--textures DIR]\n";
+                      "DIR] [--textures DIR] [--code-page NAME]\n";
 
 // What the command prints is its progress and its failures. Qt and its
 // browser engine report how they start without a display (no GPU, no
@@ -66,6 +68,8 @@ bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
             args->clientFolder = value("--client");
         else if (std::strcmp(a, "--textures") == 0)
             args->texturesFolder = value("--textures");
+        else if (std::strcmp(a, "--code-page") == 0)
+            args->codePage = value("--code-page");
         else
             *error = QStringLiteral("unknown argument: %1").arg(QString::fromLocal8Bit(a));
         if (!error->isEmpty())
@@ -78,6 +82,8 @@ bool parseArgs(int argc, char **argv, RenderArgs *args, QString *error)
         *error = QStringLiteral("no output given (-o OUT.png, or -o OUTDIR for a folder)");
     else if (!PageRenderer::viewFromName(args->view, &view))
         *error = QStringLiteral("unknown view \"%1\" (chat, board or editor)").arg(args->view);
+    else if (!args->codePage.isEmpty() && !CodePage::setCurrent(args->codePage))
+        *error = QStringLiteral("unknown code page \"%1\"").arg(args->codePage);
     else if (!args->texturesFolder.isEmpty() && !QFileInfo(args->texturesFolder).isDir())
         *error = QStringLiteral("cannot read the textures folder %1").arg(args->texturesFolder);
     else if (!args->clientFolder.isEmpty()) {
@@ -145,13 +151,15 @@ int runRenderCommand(int argc, char **argv)
     PageRenderer::View view = PageRenderer::Chat;
     PageRenderer::viewFromName(args.view, &view);
     const bool folder = QFileInfo(args.input).isDir();
-    TextFile::ReadResult page;
+    PageText page;
     if (!folder) {
-        page = TextFile::read(args.input);
-        if (!page.ok) {
-            fail(QStringLiteral("cannot read %1: %2").arg(args.input, page.error));
+        const PageFile::ReadResult read = PageFile::read(args.input);
+        const QString problem = read.ok ? read.content.problemText() : read.error;
+        if (!problem.isEmpty()) {
+            fail(QStringLiteral("cannot read %1: %2").arg(args.input, problem));
             return 1;
         }
+        page = read.content.page();
         const QFileInfo out(args.output);
         if (!out.absoluteDir().exists()) {
             fail(QStringLiteral("cannot write %1: the folder does not exist").arg(args.output));
@@ -180,7 +188,7 @@ int runRenderCommand(int argc, char **argv)
 
     const int code =
         folder ? runFolderRenderCommand(args.input, args.output, view)
-               : renderPage(buildPreviewHtml(page.content.lines, ProgramFolder::path()), view, args.output);
+               : renderPage(buildPreviewHtml(page.lines, ProgramFolder::path()), view, args.output);
     // Client files that could not be read: their textures show as missing.
     if (client) {
         for (const QString &problem : client->problems())

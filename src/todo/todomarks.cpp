@@ -14,11 +14,11 @@ TodoMarks::TodoMarks(QsciScintilla *editor) : editor_(editor)
     for (int priority = TodoPriority::Low; priority <= TodoPriority::High; ++priority) {
         const int marker = markerFor(priority);
         editor_->markerDefine(QsciScintilla::Background, marker);
-        editor_->setMarkerBackgroundColor(editorColor(priority), marker);
+        editor_->setMarkerBackgroundColor(editorColour(priority), marker);
     }
 }
 
-QColor TodoMarks::editorColor(int priority)
+QColor TodoMarks::editorColour(int priority)
 {
     switch (priority) {
     case TodoPriority::Low:

@@ -28,7 +28,7 @@ public:
 
     void update(const TodoStore &store);
 
-    static QColor editorColor(int priority);
+    static QColor editorColour(int priority);
     static int markerFor(int priority);
 
 private:

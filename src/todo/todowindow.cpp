@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -57,18 +56,6 @@ QString priorityText(int priority)
     }
 }
 
-int readPlacementValue(const QSettings &settings, const QString &key)
-{
-    bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
-    return ok ? value : 0;
-}
-
-QSettings programSettings()
-{
-    return QSettings(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
-}
-
 } // namespace
 
 TodoWindow::TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent)
@@ -76,10 +63,6 @@ TodoWindow::TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent)
 {
     setObjectName(QStringLiteral("TodoWindow"));
     setWindowTitle(QStringLiteral("ToDo List"));
-    m_menuStateTimer = new QTimer(this);
-    m_menuStateTimer->setObjectName(QStringLiteral("menuStateTimer"));
-    m_menuStateTimer->setInterval(51);
-    connect(m_menuStateTimer, &QTimer::timeout, this, &TodoWindow::onMenuStateTick);
     buildActions();
     buildWidgets();
     setMinimumSize(MinimumSize);
@@ -147,7 +130,7 @@ void TodoWindow::buildActions()
     m_refreshAction = make("refresh", QStringLiteral("Refresh"), QStringLiteral("Odświerz listę elementów"),
                            TodoIcons::Tool::Refresh);
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(m_refreshAction, &QAction::triggered, this, [this] { refreshList(-1); });
+    connect(m_refreshAction, &QAction::triggered, this, [this] { refreshList(); });
 
     m_gotoAction =
         make("goTo", QStringLiteral("Goto"),
@@ -283,9 +266,8 @@ void TodoWindow::buildWidgets()
 
 // --- list ---------------------------------------------------------------
 
-void TodoWindow::refreshList(int editedIndex)
+void TodoWindow::refreshList()
 {
-    Q_UNUSED(editedIndex);
     const int keep = selectedIndex();
     const QString file = m_host->currentFile();
     const QString fileName = QFileInfo(file).fileName();
@@ -344,7 +326,7 @@ void TodoWindow::showOtherDocument()
 {
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
-    refreshList(-1);
+    refreshList();
 }
 
 void TodoWindow::styleRow(QTreeWidgetItem *item)
@@ -413,146 +395,7 @@ void TodoWindow::onItemChanged(QTreeWidgetItem *item, int column)
     }
 }
 
-// --- commands -----------------------------------------------------------
-
-bool TodoWindow::askDescription(QWidget *parent, const QString &prompt, QString *text)
-{
-    QInputDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("DescriptionDialog"));
-    dialog.setWindowTitle(QStringLiteral("Description"));
-    dialog.setLabelText(prompt);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(*text);
-    if (auto *edit = dialog.findChild<QLineEdit *>()) {
-        edit->setMaxLength(255);
-        edit->selectAll();
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *text = dialog.textValue();
-    return true;
-}
-
-void TodoWindow::showEmptyDescriptionNotice(QWidget *parent)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ToDo List"),
-                    QStringLiteral("The description is empty."), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("EmptyDescriptionNotice"));
-    box.setInformativeText(QStringLiteral("Enter a description to add or change the ToDo entry."));
-    box.exec();
-}
-
-void TodoWindow::reportFileError(QWidget *parent, const TodoFileError &error)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("ToDo List"), error.message(), QMessageBox::Ok,
-                    parent);
-    box.setObjectName(QStringLiteral("TodoFileErrorBox"));
-    box.exec();
-}
-
-bool TodoWindow::addEntry(QWidget *parent, const QString &prompt, int priority)
-{
-    QString desc;
-    if (!askDescription(parent, prompt, &desc))
-        return false;
-    if (desc.isEmpty()) {
-        showEmptyDescriptionNotice(parent);
-        return false;
-    }
-    try {
-        m_todoStore->addTodo(desc, m_host->caretLine(), priority, false);
-    } catch (const TodoFileError &error) {
-        reportFileError(parent, error);
-    }
-    refreshList(-1);
-    return true;
-}
-
-void TodoWindow::addWithPriority(int priority)
-{
-    addEntry(this, QStringLiteral("Enter ToDo description"), priority);
-}
-
-bool TodoWindow::addFromMainWindow(int priority)
-{
-    return addEntry(m_host->mainWindow(), QStringLiteral("Enter ToDo element description"), priority);
-}
-
-void TodoWindow::editSelected()
-{
-    const int index = selectedIndex();
-    TodoEntry e;
-    if (!m_todoStore->entry(index, &e))
-        return;
-    QString desc = e.desc;
-    if (!askDescription(this, QStringLiteral("Enter ToDo description"), &desc)) {
-        refreshList(-1);
-        return;
-    }
-    if (desc.isEmpty()) {
-        showEmptyDescriptionNotice(this);
-        return;
-    }
-    try {
-        m_todoStore->setTodo(index, desc, e.line, e.priority, e.done);
-    } catch (const TodoFileError &error) {
-        reportFileError(this, error);
-    }
-    refreshList(-1);
-}
-
-void TodoWindow::setSelectedPriority(int priority)
-{
-    const int index = selectedIndex();
-    if (index < 0)
-        return;
-    QMessageBox ask(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("Change priority?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    ask.setObjectName(QStringLiteral("ChangePriorityQuestion"));
-    if (ask.exec() == QMessageBox::No)
-        return;
-    TodoEntry e;
-    if (!m_todoStore->entry(index, &e))
-        return;
-    try {
-        m_todoStore->setTodo(index, e.desc, e.line, priority, e.done);
-    } catch (const TodoFileError &error) {
-        reportFileError(this, error);
-    }
-    refreshList(-1);
-}
-
-void TodoWindow::removeSelected()
-{
-    const int index = selectedIndex();
-    if (index < 0)
-        return;
-    QMessageBox ask(QMessageBox::Warning, QStringLiteral("Warning"),
-                    QStringLiteral("Do you wan't to remove ToDo element?\r\rThis operation cant be undone."),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    ask.setObjectName(QStringLiteral("RemoveQuestion"));
-    if (ask.exec() == QMessageBox::No)
-        return;
-    try {
-        m_todoStore->deleteTodo(index);
-    } catch (const TodoFileError &error) {
-        reportFileError(this, error);
-    }
-    refreshList(-1);
-    if (m_list->isVisible() && m_list->isEnabled())
-        m_list->setFocus();
-}
-
-void TodoWindow::gotoSelected()
-{
-    TodoEntry e;
-    if (!m_todoStore->entry(selectedIndex(), &e))
-        return;
-    m_host->setCaret(e.line, 1);
-    m_host->focusEditor();
-}
-
-// --- timer, window events -----------------------------------------------
+// --- window events ------------------------------------------------------
 
 void TodoWindow::updateCommandStates()
 {
@@ -576,36 +419,21 @@ void TodoWindow::updateCommandStates()
 
 void TodoWindow::followTransparency()
 {
-    if (isActiveWindow())
+    if (!isVisible() || isActiveWindow())
         return;
     setWindowOpacity(m_host->inactiveWindowsTransparent() ? InactiveOpacity : 1.0);
-}
-
-void TodoWindow::onMenuStateTick()
-{
-    if (m_firstTick) {
-        m_firstTick = false;
-        refreshList(-1);
-        m_menuStateTimer->setInterval(50);
-    }
-    updateCommandStates();
-    followTransparency();
 }
 
 void TodoWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     setWindowOpacity(1.0);
-    refreshList(-1);
-    m_firstTick = true;
-    m_menuStateTimer->setInterval(51);
-    m_menuStateTimer->start();
+    refreshList();
     update();
 }
 
 void TodoWindow::closeEvent(QCloseEvent *event)
 {
-    m_menuStateTimer->stop();
     savePlacement();
     QMainWindow::closeEvent(event);
 }
@@ -619,28 +447,6 @@ void TodoWindow::changeEvent(QEvent *event)
         setWindowOpacity(1.0);
     else
         setWindowOpacity(m_host->inactiveWindowsTransparent() ? InactiveOpacity : 1.0);
-    refreshList(-1);
+    refreshList();
     update();
-}
-
-// --- placement ----------------------------------------------------------
-
-void TodoWindow::loadPlacement()
-{
-    const QSettings settings = programSettings();
-    const int left = readPlacementValue(settings, QStringLiteral("1.6/WndLeft"));
-    const int top = readPlacementValue(settings, QStringLiteral("1.6/WndTop"));
-    const int width = readPlacementValue(settings, QStringLiteral("1.6/WndWidth"));
-    const int height = readPlacementValue(settings, QStringLiteral("1.6/WndHeight"));
-    move(left != 0 ? left : 32, top != 0 ? top : 32);
-    resize(width > 0 ? width : this->width(), height > 0 ? height : this->height());
-}
-
-void TodoWindow::savePlacement()
-{
-    QSettings settings = programSettings();
-    settings.setValue(QStringLiteral("1.6/WndLeft"), x());
-    settings.setValue(QStringLiteral("1.6/WndTop"), y());
-    settings.setValue(QStringLiteral("1.6/WndWidth"), width());
-    settings.setValue(QStringLiteral("1.6/WndHeight"), height());
 }

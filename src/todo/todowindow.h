@@ -6,7 +6,6 @@ class EditorHost;
 class QAction;
 class QLabel;
 class QMenu;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -38,12 +37,14 @@ public:
     TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent = nullptr);
 
     // Rebuilds the list from the store and has the host update the editor
-    // marks. editedIndex has no effect (callers pass -1). The selected entry
-    // stays selected when it still exists.
-    void refreshList(int editedIndex = -1);
+    // marks. The selected entry stays selected when it still exists.
+    void refreshList();
     // The host started or opened another document: the list shows its
     // entries with no row selected, and the editor marks follow.
     void showOtherDocument();
+    // The host's "inactive windows transparent" changed: an inactive list
+    // follows it at once.
+    void followTransparency();
 
     // The main window's "Add ToDo here": asks for a description over the main
     // window and adds an entry with the given priority at the caret line,
@@ -63,10 +64,8 @@ private:
     void setSelectedPriority(int priority);
     void removeSelected();
     void gotoSelected();
-    void onMenuStateTick();
     void onItemChanged(QTreeWidgetItem *item, int column);
     void updateCommandStates();
-    void followTransparency();
 
     int selectedIndex() const; // the selected row's entry index, -1 without one
     QTreeWidgetItem *selectedRow() const;
@@ -82,7 +81,6 @@ private:
     TodoStore *m_todoStore;
     EditorHost *m_host;
     bool m_filling = false;
-    bool m_firstTick = false;
 
     QTreeWidget *m_list = nullptr;
     QToolBar *m_toolBar = nullptr;
@@ -91,7 +89,6 @@ private:
     QMenu *m_contextMenu = nullptr;
     QMenu *m_addMenu = nullptr;
     QMenu *m_setPriorityMenu = nullptr;
-    QTimer *m_menuStateTimer = nullptr;
     QLabel *m_statusPanels[3] = {};
 
     QAction *m_addAction = nullptr;

@@ -14,7 +14,7 @@ target_link_libraries(dravik_tools_core PUBLIC Qt6::Core dravik_text)
 
 # The windows: colour button, image gallery, multisell window, link window.
 add_library(dravik_tools_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/colourbutton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colourtoolbutton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colourpalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thumbnailmodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clienttexturemodel.cpp

@@ -118,12 +118,12 @@ ColourPalette::ColourPalette(QWidget *parent) : QWidget(parent)
     refreshUserColours();
 
     auto *none = wideButton(QStringLiteral("No Color"), kNoColour, true);
-    none->setObjectName(QStringLiteral("NoColorButton"));
+    none->setObjectName(QStringLiteral("NoColourButton"));
     connect(none, &QPushButton::clicked, this, [this] { Q_EMIT colourChosen(kNoColour); });
     layout->addWidget(none);
 
     auto *other = wideButton(QStringLiteral("Other Colors..."), 0, false);
-    other->setObjectName(QStringLiteral("OtherColorsButton"));
+    other->setObjectName(QStringLiteral("OtherColoursButton"));
     connect(other, &QPushButton::clicked, this, &ColourPalette::otherColoursRequested);
     layout->addWidget(other);
 }

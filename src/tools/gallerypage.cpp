@@ -9,6 +9,7 @@
 #include "thumbnailmodel.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -29,6 +30,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -47,11 +50,32 @@ QString name(GalleryPage::Kind kind, const char *library, const char *custom)
     return QStringLiteral("client") + QString::fromLatin1(custom).mid(6);
 }
 
+// The folders of the program's own pictures: the top one, then the
+// dialect's packages that have one, in name order.
 QStringList libraryEntries()
 {
-    return {rootLibraryName(),      QStringLiteral("Crests"),   QStringLiteral("icon"),
-            QStringLiteral("L2UI"), QStringLiteral("L2UI_CH3"), QStringLiteral("L2UI_CT1"),
-            QStringLiteral("sek")};
+    QStringList packages;
+    for (const Dialect::TexturePackage &package : Dialect::texturePackages()) {
+        if (!package.galleryEntry.isEmpty())
+            packages.append(package.galleryEntry);
+    }
+    std::sort(packages.begin(), packages.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return QStringList{rootLibraryName()} + packages;
+}
+
+// The library entry of a folder named for a package: its gallery entry, or
+// the name as it is for a package the table does not list.
+QString libraryEntryOf(const QString &folderName)
+{
+    for (const Dialect::TexturePackage &package : Dialect::texturePackages()) {
+        if (package.galleryEntry.isEmpty())
+            continue;
+        if (package.galleryEntry.compare(folderName, Qt::CaseInsensitive) == 0 ||
+            QLatin1StringView(package.folder).chopped(1).compare(folderName, Qt::CaseInsensitive) == 0)
+            return package.galleryEntry;
+    }
+    return folderName;
 }
 
 // Draws a thumbnail tile with a clear frame around the selected one.
@@ -302,6 +326,14 @@ GalleryPage::GalleryPage(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     layout->addLayout(left, 1);
     layout->addLayout(right);
 
+    // The preview and the options follow the selection, the shown pictures
+    // and the options themselves.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GalleryPage::updateState);
+    connect(m_view->model(), &QAbstractItemModel::modelReset, this, &GalleryPage::updateState);
+    connect(m_view->model(), &QAbstractItemModel::layoutChanged, this, &GalleryPage::updateState);
+    connect(m_appendEnd, &QCheckBox::toggled, this, &GalleryPage::updateState);
+    updateState();
+
     if (client) {
         connect(m_library, &QComboBox::currentTextChanged, this, &GalleryPage::libraryChanged);
         return;
@@ -401,14 +433,7 @@ void GalleryPage::chooseFolder()
         return;
     // The folder's name is the usual package of its pictures.
     const QString base = QFileInfo(QDir::cleanPath(folder)).fileName();
-    QString library = base;
-    for (const QString &entry : libraryEntries()) {
-        if (entry.compare(base, Qt::CaseInsensitive) == 0 ||
-            (entry == QLatin1String("Crests") &&
-             base.compare(QLatin1String("crests"), Qt::CaseInsensitive) == 0))
-            library = entry;
-    }
-    m_library->setEditText(library);
+    m_library->setEditText(base == rootLibraryName() ? base : libraryEntryOf(base));
     setCustomFolder(folder);
 }
 
@@ -510,7 +535,7 @@ void GalleryPage::findChosen(const QString &text)
     selectByBaseName(text);
 }
 
-QString GalleryPage::pictureFolderForTick() const
+QString GalleryPage::pictureFolder() const
 {
     if (m_kind == Kind::Custom)
         return m_customFolder;
@@ -523,21 +548,25 @@ QString GalleryPage::pictureFolderForTick() const
            (library == rootLibraryName() ? QString() : library + QLatin1Char('/'));
 }
 
-void GalleryPage::tick()
+void GalleryPage::updateState()
 {
     m_endText->setEnabled(m_appendEnd->isChecked());
     if (m_endText->currentIndex() < 0)
         m_endText->setCurrentIndex(0);
-
     const int row = selectedIndex();
     m_preview->setVisible(row >= 0);
-    if (row < 0)
-        return;
+    if (row >= 0)
+        showPreview(row);
+    Q_EMIT stateChanged();
+}
+
+void GalleryPage::showPreview(int row)
+{
     if (m_kind == Kind::Client) {
-        clientTick(clientRow(row));
+        showClientPreview(clientRow(row));
         return;
     }
-    const QString path = pictureFolderForTick() + m_model->fileName(row);
+    const QString path = pictureFolder() + m_model->fileName(row);
     if (path == m_lastImage)
         return;
     m_lastImage = path;
@@ -550,7 +579,7 @@ void GalleryPage::tick()
         m_preview->setPixmap(QPixmap(path));
 }
 
-void GalleryPage::clientTick(int row)
+void GalleryPage::showClientPreview(int row)
 {
     // The texture's name stands for its file.
     const QString name = m_clientModel->pageName(row);

@@ -53,8 +53,9 @@ public:
     // The full path of the picture last loaded into the preview.
     QString lastImage() const { return m_lastImage; }
 
-    // One tick of the gallery timer: enabling of the options and the preview.
-    void tick();
+    // Enables the options and shows the selected picture; the page calls it
+    // whenever they change.
+    void updateState();
     // The text an insertion puts into the document; empty when no thumbnail
     // is selected.
     QString insertionText() const;
@@ -66,6 +67,8 @@ public:
 Q_SIGNALS:
     void insertRequested();
     void contextMenuRequested(const QPoint &globalPos);
+    // The selection or the options changed.
+    void stateChanged();
 
 private:
     void libraryChanged(const QString &text);
@@ -74,10 +77,11 @@ private:
     void findChosen(const QString &text);
     // Shows only the thumbnails whose base name holds text (all for none).
     void filterThumbnails(const QString &text);
-    QString pictureFolderForTick() const;
+    QString pictureFolder() const;
+    void showPreview(int row);
     // The client page's row of its texture model for a row of the view.
     int clientRow(int viewRow) const;
-    void clientTick(int row);
+    void showClientPreview(int row);
 
     Kind m_kind;
     QString m_lastImage;

@@ -138,11 +138,11 @@ ImageGallery::ImageGallery(EditorHost *host, QWidget *parent) : QWidget(parent, 
     resize(860, 596);
     setMinimumSize(660, 596);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("commandStateTimer"));
-    m_timer->setInterval(250);
-    connect(m_timer, &QTimer::timeout, this, &ImageGallery::updateCommandStates);
-    m_timer->start();
+    // The commands follow the selection of the page that they act on.
+    for (GalleryPage *page : {m_libraryPage, m_customPage, m_clientPage})
+        connect(page, &GalleryPage::stateChanged, this, &ImageGallery::updateCommandStates);
+    connect(m_pages, &QStackedWidget::currentChanged, this, &ImageGallery::updateCommandStates);
+    connect(m_menu, &QMenu::aboutToHide, this, &ImageGallery::updateCommandStates, Qt::QueuedConnection);
 }
 
 void ImageGallery::showWindow()
@@ -211,17 +211,12 @@ GalleryPage *ImageGallery::insertionPage() const
 
 void ImageGallery::updateCommandStates()
 {
-    if (!isVisible())
-        return;
     const bool selected = insertionPage()->selectedIndex() >= 0;
     m_insert->setEnabled(selected);
     if (!m_menu->isVisible()) {
         for (QAction *action : {m_insertToDocument, m_simpleInsert, m_details})
             action->setEnabled(selected);
     }
-    m_libraryPage->tick();
-    m_customPage->tick();
-    m_clientPage->tick();
 }
 
 void ImageGallery::simpleInsert()

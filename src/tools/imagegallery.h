@@ -60,7 +60,6 @@ private:
     GalleryPage *m_customPage = nullptr;
     GalleryPage *m_clientPage = nullptr;
     GalleryPage *m_menuPage = nullptr;
-    QTimer *m_timer = nullptr;
     QPushButton *m_insert = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_insertToDocument = nullptr;

@@ -171,7 +171,7 @@ class TestDocuments : public QObject
     QTemporaryDir dir;
     QList<QStringList> started;
 
-    void type(char c) { QTest::keyClick(form->m_editor, c); }
+    void type(char c) { QTest::keyClick(form->editor(), c); }
 
 private Q_SLOTS:
     void init()
@@ -189,7 +189,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form.reset();
     }
 
@@ -230,22 +230,22 @@ private Q_SLOTS:
         const QString path = dir.filePath("round.htm");
         writeBytes(path, file);
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_document.file, path);
-        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->document()->file(), path);
+        QVERIFY(!form->editor()->isModified());
         // The TODO tracking starts from the lines the editor holds.
-        QCOMPARE(form->m_todoSnapshot.lines(), form->m_editor->documentLines());
-        form->m_editor->setModified(true);
+        QCOMPARE(form->document()->todoSnapshot().lines(), form->editor()->documentLines());
+        form->editor()->setModified(true);
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), saved);
-        QVERIFY(!form->m_editor->isModified());
+        QVERIFY(!form->editor()->isModified());
     }
 
     void unnamedPathCountsAsNeverSaved()
     {
-        form->m_document.file = "unnamed.htm";
+        form->document()->setFile("unnamed.htm");
         answerFileDialog(QString());
         QVERIFY(!form->saveDocument());
-        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
+        QCOMPARE(form->document()->file(), QStringLiteral("unnamed.htm"));
     }
 
     void promptShowsFileNameOnly_data()
@@ -261,7 +261,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(QString, shown);
-        form->m_document.file = file;
+        form->document()->setFile(file);
         type('x');
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
         QVERIFY(!form->maybeSave());
@@ -272,16 +272,16 @@ private Q_SLOTS:
     void promptAnswersForNew()
     {
         type('x');
-        const QString text = form->m_editor->text();
+        const QString text = form->editor()->text();
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
         form->action("newDocument")->trigger();
-        QCOMPARE(form->m_editor->text(), text);
-        QVERIFY(form->m_editor->isModified());
+        QCOMPARE(form->editor()->text(), text);
+        QVERIFY(form->editor()->isModified());
 
         AppTest::clickMessageBoxButton(QMessageBox::No);
         form->action("newDocument")->trigger();
-        QVERIFY(!form->m_editor->isModified());
-        QCOMPARE(form->m_editor->documentLines().size(), 5);
+        QVERIFY(!form->editor()->isModified());
+        QCOMPARE(form->editor()->documentLines().size(), 5);
 
         // Yes on a never-saved document asks for a path; cancelling it cancels New.
         type('y');
@@ -289,15 +289,15 @@ private Q_SLOTS:
         answerFileDialog(QString());
         form->action("newDocument")->trigger();
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
 
         const QString path = dir.filePath("saved-by-prompt.htm");
         AppTest::clickMessageBoxButton(QMessageBox::Yes);
         answerFileDialog(path);
         form->action("newDocument")->trigger();
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
-        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->document()->file(), QStringLiteral("unnamed.htm"));
+        QVERIFY(!form->editor()->isModified());
     }
 
     void closeCancelledKeepsWindow()
@@ -307,7 +307,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Cancel);
         QVERIFY(!form->close());
         QVERIFY(form->isVisible());
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
         QCOMPARE(form->windowTitle(), title);
     }
 
@@ -321,8 +321,8 @@ private Q_SLOTS:
         const QString title = form->windowTitle();
         answerFileDialog(QString());
         form->action("saveAs")->trigger();
-        QCOMPARE(form->m_document.file, path);
-        QVERIFY(form->m_editor->isModified());
+        QCOMPARE(form->document()->file(), path);
+        QVERIFY(form->editor()->isModified());
         QCOMPARE(form->windowTitle(), title);
         QCOMPARE(readBytes(path), QByteArray("<html>\r\n"));
     }
@@ -331,8 +331,8 @@ private Q_SLOTS:
     {
         const QString first = dir.filePath("first.htm");
         answerFileDialog(first);
-        QTest::keyClick(form->m_editor, Qt::Key_F2, Qt::ControlModifier); // Ctrl+F2 is Save As
-        QCOMPARE(form->m_document.file, first);
+        QTest::keyClick(form->editor(), Qt::Key_F2, Qt::ControlModifier); // Ctrl+F2 is Save As
+        QCOMPARE(form->document()->file(), first);
         QCOMPARE(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]");
         type('q');
         QVERIFY(form->windowTitle().endsWith("*]"));
@@ -344,14 +344,14 @@ private Q_SLOTS:
     void openMissingFileReportsAndKeepsDocument()
     {
         type('x');
-        const QString text = form->m_editor->text();
+        const QString text = form->editor()->text();
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QVERIFY(!form->openFile("/nonexistent/x.htm"));
         QCOMPARE(AppTest::lastDialogText(),
                  QStringLiteral("There was an error while trying to open file \"/nonexistent/x.htm\"."));
-        QCOMPARE(form->m_editor->text(), text);
-        QVERIFY(form->m_previewRefreshTimer->isActive());
-        QVERIFY(form->m_previewOutdated);
+        QCOMPARE(form->editor()->text(), text);
+        QVERIFY(form->isPreviewRefreshActive());
+        QVERIFY(form->isPreviewOutdated());
     }
 
     void openFolderReportsAndKeepsDocument()
@@ -359,13 +359,13 @@ private Q_SLOTS:
         const QString todoFile = dir.filePath("keep.htm");
         writeBytes(todoFile, "a\r\n");
         QVERIFY(form->openFile(todoFile));
-        form->m_todoStore->addTodo("entry", 1, 1, false);
+        form->document()->todoStore()->addTodo("entry", 1, 1, false);
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QVERIFY(!form->openFile(dir.path()));
         QVERIFY(AppTest::lastDialogText().startsWith("There was an error while trying to open file"));
-        QCOMPARE(form->m_document.file, todoFile);
-        QCOMPARE(form->m_todoStore->count(), 1);
-        QCOMPARE(form->m_editor->documentLines(), QStringList{"a"});
+        QCOMPARE(form->document()->file(), todoFile);
+        QCOMPARE(form->document()->todoStore()->count(), 1);
+        QCOMPARE(form->editor()->documentLines(), QStringList{"a"});
     }
 
     void nulInFileIsReported()
@@ -375,7 +375,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QVERIFY(form->openFile(path));
         QVERIFY(AppTest::lastDialogText().contains("NUL"));
-        QCOMPARE(form->m_editor->documentLines(), (QStringList{"ab", "cd"}));
+        QCOMPARE(form->editor()->documentLines(), (QStringList{"ab", "cd"}));
     }
 
     void failedSaveKeepsOldFileAndMark()
@@ -383,7 +383,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("full.htm");
         writeBytes(path, "old\r\n");
         QVERIFY(form->openFile(path));
-        form->m_editor->setText(QString(200000, 'x'));
+        form->editor()->setText(QString(200000, 'x'));
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
         ::getrlimit(RLIMIT_FSIZE, &old);
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(!saved);
         QVERIFY(AppTest::lastDialogText().contains("could not be saved"));
         QCOMPARE(readBytes(path), QByteArray("old\r\n"));
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
         form->refreshPreview();
         QVERIFY(form->windowTitle().endsWith("*]"));
     }
@@ -412,7 +412,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         QVERIFY(!form->saveDocument());
         QVERIFY(QFileInfo(path).isDir());
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
         QDir().rmdir(path);
     }
 
@@ -431,13 +431,13 @@ private Q_SLOTS:
         const QString path = dir.filePath("cyrillic.htm");
         writeBytes(path, "old\r\n");
         QVERIFY(form->openFile(path));
-        form->m_editor->setText(QString::fromUtf8("\xD0\x96\xD0\xB8"));
+        form->editor()->setText(QString::fromUtf8("\xD0\x96\xD0\xB8"));
         AppTest::clickMessageBoxButton(answer);
         QCOMPARE(form->saveDocument(), answer != "Cancel");
         QCOMPARE(readBytes(path), saved);
         if (answer == "UTF-8") {
             QVERIFY(form->openFile(path));
-            QCOMPARE(form->m_editor->documentLines(), QStringList{QString::fromUtf8("\xD0\x96\xD0\xB8")});
+            QCOMPARE(form->editor()->documentLines(), QStringList{QString::fromUtf8("\xD0\x96\xD0\xB8")});
         }
     }
 
@@ -447,9 +447,9 @@ private Q_SLOTS:
         const QString path = dir.filePath("ru.htm");
         writeBytes(path, "\xCF\xF0\xE8\xE2\xE5\xF2<br>\r\n");
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_editor->documentLine(0),
+        QCOMPARE(form->editor()->documentLine(0),
                  QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82<br>"));
-        form->m_editor->setModified(true);
+        form->editor()->setModified(true);
         QVERIFY(form->saveDocument()); // no question: everything fits the code page
         QCOMPARE(readBytes(path), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2<br>\r\n"));
         CodePage::setCurrent("windows-1252");
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(form.get());
         QTRY_COMPARE(menu->actions().size(), 1);
         menu->actions().first()->trigger();
-        QCOMPARE(form->m_document.file, paths[2]);
+        QCOMPARE(form->document()->file(), paths[2]);
     }
 
     void fiftyMegabyteDocument()
@@ -502,8 +502,8 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(form->openFile(path));
         form->refreshPreview();
-        QVERIFY(form->m_preview->html().contains("too large to preview"));
-        form->m_editor->setCursorPosition(0, 0);
+        QVERIFY(form->previewHost()->html().contains("too large to preview"));
+        form->editor()->setCursorPosition(0, 0);
         type('x');
         QVERIFY(form->saveDocument());
         QCOMPARE(QFileInfo(path).size(), bytes.size() + 1);
@@ -556,11 +556,11 @@ private Q_SLOTS:
             }
         });
         form->action("editorSettings")->trigger();
-        QCOMPARE(form->m_editor->tabWidth(), 7);
+        QCOMPARE(form->editor()->tabWidth(), 7);
         QVERIFY(form->close());
         form = std::make_unique<MainWindow>();
         form->show();
-        QCOMPARE(form->m_editor->tabWidth(), 2);
+        QCOMPARE(form->editor()->tabWidth(), 2);
     }
 
     void previewSettingsAreStoredAndUsed()
@@ -722,7 +722,7 @@ private Q_SLOTS:
     void furtherInstances()
     {
         type('x');
-        const QString text = form->m_editor->text();
+        const QString text = form->editor()->text();
         const QString path = dir.filePath("with blanks 'and quotes'.htm");
         writeBytes(path, "x\r\n");
         answerFileDialog(path);
@@ -730,8 +730,8 @@ private Q_SLOTS:
         QCOMPARE(started.size(), 1);
         QCOMPARE(started[0], (QStringList{QCoreApplication::applicationFilePath(), path}));
         QCOMPARE(form->recentFiles().paths().first(), path);
-        QCOMPARE(form->m_editor->text(), text);
-        QVERIFY(form->m_editor->isModified());
+        QCOMPARE(form->editor()->text(), text);
+        QVERIFY(form->editor()->isModified());
         form->action("newEditor")->trigger();
         QCOMPARE(started.size(), 2);
         QCOMPARE(started[1], QStringList{QCoreApplication::applicationFilePath()});
@@ -742,15 +742,15 @@ private Q_SLOTS:
         const QString path = dir.filePath("todo.htm");
         writeBytes(path, "a\r\nb\r\nc\r\n");
         QVERIFY(form->openFile(path));
-        form->m_todoStore->addTodo("on c", 3, 2, false);
+        form->document()->todoStore()->addTodo("on c", 3, 2, false);
         QVERIFY(QFileInfo::exists(path + ".todo"));
-        form->m_editor->setCursorPosition(0, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        form->editor()->setCursorPosition(0, 0);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
         QString desc;
         int line = 0, priority = 0;
         bool done = false;
-        QVERIFY(form->m_todoStore->getTodo(0, desc, line, priority, done));
+        QVERIFY(form->document()->todoStore()->getTodo(0, desc, line, priority, done));
         QCOMPARE(line, 5);
         QVERIFY(readBytes(path + ".todo").contains("];5,\"on c\""));
         // Saved under a new name, the entries go with it.
@@ -775,7 +775,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("first.htm");
         writeBytes(path, "a\r\nb\r\n");
         QVERIFY(form->openFile(path));
-        form->m_todoStore->addTodo("keep me", 2, 1, false);
+        form->document()->todoStore()->addTodo("keep me", 2, 1, false);
         const QString target = saveAs ? dir.filePath("second.htm") : path;
         QFile::remove(target + ".todo");
         QVERIFY(QDir().mkdir(target + ".todo"));
@@ -792,12 +792,12 @@ private Q_SLOTS:
         QVERIFY2(AppTest::lastDialogText().contains("document was saved"),
                  qPrintable(AppTest::lastDialogText()));
         QCOMPARE(readBytes(target), QByteArray("xa\r\nb\r\n"));
-        QCOMPARE(form->m_document.file, target);
-        QCOMPARE(form->m_todoStore->todoFile(), target + ".todo");
-        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->document()->file(), target);
+        QCOMPARE(form->document()->todoStore()->todoFile(), target + ".todo");
+        QVERIFY(!form->editor()->isModified());
         form->refreshPreview();
         QVERIFY(!form->windowTitle().contains('*'));
-        QCOMPARE(form->m_todoStore->count(), 1);
+        QCOMPARE(form->document()->todoStore()->count(), 1);
         QVERIFY(QDir().rmdir(target + ".todo"));
     }
 
@@ -815,7 +815,7 @@ private Q_SLOTS:
         QVERIFY(form->saveDocument());
         QCOMPARE(AppTest::lastDialogText(), QString());
         QCOMPARE(readBytes(path), QByteArray("xa\r\n"));
-        QVERIFY(!form->m_editor->isModified());
+        QVERIFY(!form->editor()->isModified());
         QVERIFY(QFileInfo(path + ".todo").isDir());
         QVERIFY(QDir().rmdir(path + ".todo"));
     }
@@ -836,12 +836,12 @@ private Q_SLOTS:
         writeBytes(path, "<tr>\r\n<td>a</td>\r\n<tr>\r\n<td>b</td>\r\n<tr>\r\n");
         QFile::remove(path + ".todo");
         QVERIFY(form->openFile(path));
-        form->m_todoStore->addTodo("second row", 3, 1, false);
+        form->document()->todoStore()->addTodo("second row", 3, 1, false);
         const QByteArray onDisk = readBytes(path + ".todo");
         QVERIFY(onDisk.contains("];3,"));
-        form->m_editor->setCursorPosition(0, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        form->editor()->setCursorPosition(0, 0);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
         QVERIFY(readBytes(path + ".todo").contains("];5,"));
 
         AppTest::clickMessageBoxButton(QMessageBox::No);
@@ -850,10 +850,10 @@ private Q_SLOTS:
             writeBytes(other, "x\r\n");
             answerFileDialog(other);
             form->action("open")->trigger();
-            QTRY_COMPARE(form->m_document.file, other);
+            QTRY_COMPARE(form->document()->file(), other);
         } else if (how == "new") {
             form->action("newDocument")->trigger();
-            QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
+            QCOMPARE(form->document()->file(), QStringLiteral("unnamed.htm"));
         } else {
             form->close();
         }
@@ -869,25 +869,25 @@ private Q_SLOTS:
         writeBytes(path, "<tr>\r\n<td>a</td>\r\n<tr>\r\n<td>b</td>\r\n<tr>\r\n");
         QFile::remove(path + ".todo");
         QVERIFY(form->openFile(path));
-        form->m_todoStore->addTodo("second row", 3, 1, false);
+        form->document()->todoStore()->addTodo("second row", 3, 1, false);
         auto line = [this] {
             TodoEntry e;
-            return form->m_todoStore->entry(0, &e) ? e.line : -1;
+            return form->document()->todoStore()->entry(0, &e) ? e.line : -1;
         };
         // Delete the first line: the entry moves up one.
-        form->m_editor->setSelection(0, 0, 1, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_Delete);
-        QCOMPARE(form->m_editor->documentLines(), (QStringList{"<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}));
+        form->editor()->setSelection(0, 0, 1, 0);
+        QTest::keyClick(form->editor(), Qt::Key_Delete);
+        QCOMPARE(form->editor()->documentLines(), (QStringList{"<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}));
         QCOMPARE(line(), 2);
         // Type on its line and take it back: it stays.
-        form->m_editor->setCursorPosition(1, 4);
+        form->editor()->setCursorPosition(1, 4);
         type('x');
         QCOMPARE(line(), 2);
-        form->m_editor->undo();
-        QCOMPARE(form->m_editor->documentLines().at(1), QStringLiteral("<tr>"));
+        form->editor()->undo();
+        QCOMPARE(form->editor()->documentLines().at(1), QStringLiteral("<tr>"));
         QCOMPARE(line(), 2);
         QVERIFY(readBytes(path + ".todo").contains("];2,"));
-        QCOMPARE(form->m_editor->markersAtLine(1) & (7 << TodoMarks::LowMarker),
+        QCOMPARE(form->editor()->markersAtLine(1) & (7 << TodoMarks::LowMarker),
                  1 << TodoMarks::NormalMarker);
     }
 
@@ -904,25 +904,25 @@ private Q_SLOTS:
                    "todo={false}[normal];4,\"two s\"\r\ntodo={false}[normal];1,\"two p\"\r\n");
         QVERIFY(form->openFile(first));
         const unsigned all = 7u << TodoMarks::LowMarker;
-        QCOMPARE(unsigned(form->m_editor->markersAtLine(1)) & all, 1u << TodoMarks::HighMarker);
-        QCOMPARE(unsigned(form->m_editor->markersAtLine(2)) & all, 1u << TodoMarks::LowMarker);
+        QCOMPARE(unsigned(form->editor()->markersAtLine(1)) & all, 1u << TodoMarks::HighMarker);
+        QCOMPARE(unsigned(form->editor()->markersAtLine(2)) & all, 1u << TodoMarks::LowMarker);
 
         form->action("todoList")->trigger();
-        auto *list = form->m_todoWindow->findChild<QTreeWidget *>("todoList");
+        auto *list = form->todoWindow()->findChild<QTreeWidget *>("todoList");
         QTRY_COMPARE(list->topLevelItemCount(), 2);
         list->setCurrentItem(list->topLevelItem(1));
         QCOMPARE(list->selectedItems().size(), 1);
 
         QVERIFY(form->openFile(second));
-        QCOMPARE(unsigned(form->m_editor->markersAtLine(0)) & all, 1u << TodoMarks::NormalMarker);
-        QCOMPARE(unsigned(form->m_editor->markersAtLine(3)) & all, 1u << TodoMarks::NormalMarker);
-        QCOMPARE(unsigned(form->m_editor->markersAtLine(1)) & all, 0u);
+        QCOMPARE(unsigned(form->editor()->markersAtLine(0)) & all, 1u << TodoMarks::NormalMarker);
+        QCOMPARE(unsigned(form->editor()->markersAtLine(3)) & all, 1u << TodoMarks::NormalMarker);
+        QCOMPARE(unsigned(form->editor()->markersAtLine(1)) & all, 0u);
         QStringList shown;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             shown << list->topLevelItem(i)->text(1) + " " + list->topLevelItem(i)->text(2);
         QCOMPARE(shown, (QStringList{"two p two.htm", "two s two.htm"}));
         QVERIFY(list->selectedItems().isEmpty());
-        form->m_todoWindow->close();
+        form->todoWindow()->close();
     }
 
     void settingsSurviveRestart()
@@ -936,14 +936,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(form->action("wordWrap")->isChecked());
         QVERIFY(!form->action("enablePlugins")->isChecked());
-        QTRY_COMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
+        QTRY_COMPARE(form->editor()->wrapMode(), QsciScintilla::WrapWord);
 
         // Stored words, another version, a removed group.
         QSettings s(QStringLiteral("Quenfield"), QStringLiteral("DRAVIK Dev Tools"));
         s.setValue("1.6/Group MainForm/Props/Wordwrap1.Checked", "TAK");
         s.setValue("1.6/Group MainForm/Props/Enableplugins1.Checked", "maybe");
         s.sync();
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form = std::make_unique<MainWindow>();
         form->action("enablePlugins")->setChecked(false);
         form->show();
@@ -953,7 +953,7 @@ private Q_SLOTS:
 
         s.setValue("1.6/Group MainForm/FormVersion", 963);
         s.sync();
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form = std::make_unique<MainWindow>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -997,7 +997,7 @@ private Q_SLOTS:
                                    "\n"
                                    "Group%20MainForm\\TMainForm.JvMRUManager1\\Item1=" +
                                    second.toUtf8() + "\n";
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form.reset();
         writeBytes(file, written);
 
@@ -1013,7 +1013,7 @@ private Q_SLOTS:
         QVERIFY(!form->action("enablePlugins")->isChecked());
         QCOMPARE(CodePage::current(), QStringLiteral("windows-1251"));
         QCOMPARE(form->recentFiles().paths(), (QStringList{first, second}));
-        QVERIFY(!form->m_previewWindow->isVisible());
+        QVERIFY(!form->previewWindow()->isVisible());
 
         QVERIFY(form->close());
         const QByteArray saved = readBytes(file);
@@ -1037,12 +1037,12 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("cmd.htm");
         writeBytes(path, "from the command line\r\n");
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form = std::make_unique<MainWindow>(QStringList{path});
         form->action("showPreviewAtStartup")->setChecked(false);
         form->show();
-        QTRY_COMPARE(form->m_document.file, path);
-        QCOMPARE(form->m_editor->documentLines(), QStringList{"from the command line"});
+        QTRY_COMPARE(form->document()->file(), path);
+        QCOMPARE(form->editor()->documentLines(), QStringList{"from the command line"});
 
         form = std::make_unique<MainWindow>(QStringList{"/nonexistent/cmd.htm"});
         form->action("showPreviewAtStartup")->setChecked(false);
@@ -1057,7 +1057,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("utf8.htm");
         writeBytes(path, "\xC2\xAB\xD0\xBF\xD1\x80\xD0\xB8\xC2\xBB\n<br>");
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_editor->documentLine(0),
+        QCOMPARE(form->editor()->documentLine(0),
                  QString::fromUtf8("\xC2\xAB\xD0\xBF\xD1\x80\xD0\xB8\xC2\xBB"));
         form->setCaret(2, 5);
         form->replaceSelection(QString::fromUtf8("\xD0\xB6"));
@@ -1108,24 +1108,24 @@ private Q_SLOTS:
         const QString path = dir.filePath("ru1251.htm");
         writeBytes(path, russian);
         QVERIFY(form->openFile(path));
-        QVERIFY(form->m_editor->documentLine(0) != privet);
+        QVERIFY(form->editor()->documentLine(0) != privet);
         // Unmodified: read again at once.
         form->findChild<QAction *>("Encoding_windows-1251")->trigger();
-        QCOMPARE(form->m_editor->documentLine(0), privet);
-        QVERIFY(!form->m_editor->isModified());
-        form->m_editor->setModified(true);
+        QCOMPARE(form->editor()->documentLine(0), privet);
+        QVERIFY(!form->editor()->isModified());
+        form->editor()->setModified(true);
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), russian);
 
         // Modified: asked first; "No" keeps the document in its encoding.
         form->findChild<QAction *>("Encoding_windows-1252")->trigger();
-        QVERIFY(form->m_editor->documentLine(0) != privet);
+        QVERIFY(form->editor()->documentLine(0) != privet);
         form->setCaret(1, 1);
         type('x');
         AppTest::clickMessageBoxButton(QMessageBox::No);
         form->findChild<QAction *>("Encoding_windows-1251")->trigger();
         QVERIFY(AppTest::lastDialogText().contains("lost"));
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), "x" + russian);
         // "Yes" reads it again.
@@ -1133,8 +1133,8 @@ private Q_SLOTS:
         form->findChild<QAction *>("Encoding_windows-1252")->trigger(); // the file reads alike: no question
         AppTest::clickMessageBoxButton(QMessageBox::Yes);
         form->findChild<QAction *>("Encoding_windows-1251")->trigger();
-        QCOMPARE(form->m_editor->documentLine(0), "x" + privet);
-        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->editor()->documentLine(0), "x" + privet);
+        QVERIFY(!form->editor()->isModified());
         QCOMPARE(form->findChild<QToolButton *>("encodingStatus")->text(), QStringLiteral("Windows-1251"));
         form->findChild<QAction *>("Encoding_windows-1252")->trigger();
     }
@@ -1149,7 +1149,7 @@ private Q_SLOTS:
         QCOMPARE(CodePage::current(), QStringLiteral("windows-1252")); // still read where UTF-8 fails
         // A new document is UTF-8 (without a mark).
         form->newDocument();
-        form->m_editor->setText(QString::fromUtf8("\xD0\x96"));
+        form->editor()->setText(QString::fromUtf8("\xD0\x96"));
         const QString path = dir.filePath("new-utf8.htm");
         answerFileDialog(path);
         QVERIFY(form->saveDocument());
@@ -1158,11 +1158,11 @@ private Q_SLOTS:
         // the code page.
         writeBytes(path, "plain");
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_document.format.encodingName(), QStringLiteral("utf-8"));
+        QCOMPARE(form->document()->format().encodingName(), QStringLiteral("utf-8"));
         writeBytes(path, "caf\xE9");
         QVERIFY(form->openFile(path));
-        QCOMPARE(form->m_editor->documentLine(0), QString::fromUtf8("caf\xC3\xA9"));
-        QCOMPARE(form->m_document.format.encodingName(), QStringLiteral("windows-1252"));
+        QCOMPARE(form->editor()->documentLine(0), QString::fromUtf8("caf\xC3\xA9"));
+        QCOMPARE(form->document()->format().encodingName(), QStringLiteral("windows-1252"));
         form->findChild<QAction *>("Encoding_windows-1252")->trigger();
     }
 
@@ -1180,13 +1180,13 @@ private Q_SLOTS:
         QCOMPARE(encoding->text(), QStringLiteral("Windows-1252"));
         QCOMPARE(lineEnd->text(), QStringLiteral("LF"));
         // A new line in an LF document is an LF.
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), QByteArray("ab\nc\nd"));
         // The line-end style changes every break, the final break follows.
         form->findChild<QAction *>("LineEnd_CRLF")->trigger();
         QCOMPARE(lineEnd->text(), QStringLiteral("CR LF"));
-        QVERIFY(form->m_editor->isModified());
+        QVERIFY(form->editor()->isModified());
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), QByteArray("ab\r\nc\r\nd"));
 
@@ -1195,7 +1195,7 @@ private Q_SLOTS:
         QVERIFY(form->openFile(path));
         answerEncodingDialog(codePageLabel("windows-1251"));
         form->findChild<QAction *>("reopenWithEncoding")->trigger();
-        QCOMPARE(form->m_editor->documentLine(0), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8"));
+        QCOMPARE(form->editor()->documentLine(0), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8"));
         QCOMPARE(encoding->text(), QStringLiteral("Windows-1251"));
         answerEncodingDialog("UTF-16 BE");
         form->findChild<QAction *>("saveWithEncoding")->trigger();
@@ -1235,7 +1235,7 @@ private Q_SLOTS:
 
     void newDocumentsUseCrLf()
     {
-        QCOMPARE(form->m_todoSnapshot.lines(), form->m_editor->documentLines());
+        QCOMPARE(form->document()->todoSnapshot().lines(), form->editor()->documentLines());
         const QString path = dir.filePath("fresh.htm");
         answerFileDialog(path);
         QVERIFY(form->saveDocument());
@@ -1243,7 +1243,7 @@ private Q_SLOTS:
         QVERIFY(saved.endsWith("</html>\r\n"));
         QCOMPARE(saved.count("\r\n"), saved.count("\n"));
         // One empty line is one CR LF, not an empty file.
-        form->m_editor->setText(QString());
+        form->editor()->setText(QString());
         QVERIFY(form->saveDocument());
         QCOMPARE(readBytes(path), QByteArray("\r\n"));
     }
@@ -1252,34 +1252,34 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("blanks.htm");
         for (bool trim : {true, false}) {
-            EditorExtraState::ensure(form->m_editor)->trimTrailingBlanks = trim;
+            EditorExtraState::ensure(form->editor())->trimTrailingBlanks = trim;
             writeBytes(path, "a  \r\nb \t\r\nc  ");
             QVERIFY(form->openFile(path));
             form->setCaret(1, 4);
-            QTest::keyClicks(form->m_editor, "x  ");
-            QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a  x  "));
+            QTest::keyClicks(form->editor(), "x  ");
+            QCOMPARE(form->editor()->documentLine(0), QStringLiteral("a  x  "));
             form->setCaret(3, 4); // leaving the line trims it
-            QTRY_COMPARE(form->m_editor->documentLine(0),
+            QTRY_COMPARE(form->editor()->documentLine(0),
                          trim ? QStringLiteral("a  x") : QStringLiteral("a  x  "));
-            QTest::keyClicks(form->m_editor, "y ");
+            QTest::keyClicks(form->editor(), "y ");
             QVERIFY(form->saveDocument()); // the caret line too
             QCOMPARE(readBytes(path),
                      trim ? QByteArray("a  x\r\nb \t\r\nc  y") : QByteArray("a  x  \r\nb \t\r\nc  y "));
         }
-        EditorExtraState::ensure(form->m_editor)->trimTrailingBlanks = true;
+        EditorExtraState::ensure(form->editor())->trimTrailingBlanks = true;
         // Undo brings the blanks back and leaves them.
         writeBytes(path, "a\r\nb");
         QVERIFY(form->openFile(path));
         form->setCaret(1, 2);
-        QTest::keyClicks(form->m_editor, " ");
+        QTest::keyClicks(form->editor(), " ");
         form->setCaret(2, 1);
-        QTRY_COMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
-        form->m_editor->undo();
+        QTRY_COMPARE(form->editor()->documentLine(0), QStringLiteral("a"));
+        form->editor()->undo();
         form->setCaret(2, 1);
         QTest::qWait(100);
-        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a "));
-        form->m_editor->undo();
-        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("a"));
+        QCOMPARE(form->editor()->documentLine(0), QStringLiteral("a "));
+        form->editor()->undo();
+        QCOMPARE(form->editor()->documentLine(0), QStringLiteral("a"));
     }
 
     // Typing on a line marks it as edited once, however many keys it takes.
@@ -1289,15 +1289,15 @@ private Q_SLOTS:
         writeBytes(path, "a\r\nb");
         QVERIFY(form->openFile(path));
         form->setCaret(1, 2);
-        QTest::keyClicks(form->m_editor, "xyz");
+        QTest::keyClicks(form->editor(), "xyz");
         const auto marks = [this](int line) {
-            return form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
+            return form->editor()->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
                    (1u << CodeEditor::kEditedLineMarker);
         };
         QVERIFY(marks(0));
         QVERIFY(!marks(1));
         // One deletion removes one mark: none is left behind.
-        form->m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, 0, CodeEditor::kEditedLineMarker);
+        form->editor()->SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, 0, CodeEditor::kEditedLineMarker);
         QVERIFY(!marks(0));
     }
 
@@ -1319,7 +1319,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
         menu->actions().first()->trigger();
         QVERIFY(AppTest::lastDialogText().contains("not a regular file"));
-        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
+        QCOMPARE(form->document()->file(), QStringLiteral("unnamed.htm"));
         // From the command line.
         form = std::make_unique<MainWindow>(QStringList{pipe});
         form->action("showPreviewAtStartup")->setChecked(false);
@@ -1339,7 +1339,7 @@ private Q_SLOTS:
         QVERIFY(form->openFile("case.htm"));
         QVERIFY(form->openFile("Case.htm"));
         QDir::setCurrent(before);
-        QCOMPARE(form->m_document.file, dir.filePath("Case.htm"));
+        QCOMPARE(form->document()->file(), dir.filePath("Case.htm"));
         QCOMPARE(form->recentFiles().paths().mid(0, 2),
                  (QStringList{dir.filePath("Case.htm"), dir.filePath("case.htm")}));
         QCOMPARE(SettingsStore::readRecentFiles().mid(0, 2), form->recentFiles().paths().mid(0, 2));
@@ -1361,7 +1361,7 @@ private Q_SLOTS:
         form->saveAs();
         QCOMPARE(folder, QFileInfo(path).absolutePath());
         QCOMPARE(name, QStringLiteral("npc.htm"));
-        QCOMPARE(form->m_document.file, path);
+        QCOMPARE(form->document()->file(), path);
     }
 
     void fileChangedByAnotherProgram()
@@ -1372,8 +1372,8 @@ private Q_SLOTS:
         // Unmodified: read again on activation.
         writeBytes(path, "two lines\r\n");
         activate(form.get());
-        QTRY_COMPARE(form->m_editor->documentLines(), QStringList{"two lines"});
-        QVERIFY(!form->m_editor->isModified());
+        QTRY_COMPARE(form->editor()->documentLines(), QStringList{"two lines"});
+        QVERIFY(!form->editor()->isModified());
         // Modified: asked; "No" keeps the edits, and is not asked again.
         type('x');
         writeBytes(path, "three\r\n");
@@ -1381,7 +1381,7 @@ private Q_SLOTS:
         AppTest::clickMessageBoxButton(QMessageBox::No);
         activate(form.get());
         QTRY_VERIFY(AppTest::lastDialogText().contains("changed by another program"));
-        QCOMPARE(form->m_editor->documentLines(), QStringList{"xtwo lines"});
+        QCOMPARE(form->editor()->documentLines(), QStringList{"xtwo lines"});
         const auto askedAgain = rejectAnyMessageBox();
         activate(form.get());
         QTest::qWait(100);
@@ -1398,54 +1398,54 @@ private Q_SLOTS:
         writeBytes(path, "four four\r\n");
         AppTest::clickMessageBoxButton(QMessageBox::Yes);
         activate(form.get());
-        QTRY_COMPARE(form->m_editor->documentLines(), QStringList{"four four"});
-        QVERIFY(!form->m_editor->isModified());
+        QTRY_COMPARE(form->editor()->documentLines(), QStringList{"four four"});
+        QVERIFY(!form->editor()->isModified());
     }
 
     void longLinesAreNotColouredOrWrapped()
     {
         form->action("wordWrap")->setChecked(true);
-        QTRY_COMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
-        QsciLexer *colouring = form->m_editor->lexer();
+        QTRY_COMPARE(form->editor()->wrapMode(), QsciScintilla::WrapWord);
+        QsciLexer *colouring = form->editor()->lexer();
         QVERIFY(colouring);
         const QFont colouringFont = colouring->font(colouring->defaultStyle());
         const QString path = dir.filePath("long.htm");
         writeBytes(path, QByteArray("<br>") + QByteArray(CodeEditor::kLongLineLimit, 'a') + "\r\n<br>");
         QVERIFY(form->openFile(path));
-        QVERIFY(form->m_editor->hasLongLines());
-        QVERIFY(!form->m_editor->lexer());
+        QVERIFY(form->editor()->hasLongLines());
+        QVERIFY(!form->editor()->lexer());
         // Uncoloured, the text keeps the colouring's family and size, upright,
         // and its characters stand where the text layout puts them in that
         // font (whichever family the machine gave the colouring).
-        const QFont plain = form->m_editor->font();
+        const QFont plain = form->editor()->font();
         QCOMPARE(plain.families(), colouringFont.families());
         QVERIFY(QFontDatabase::hasFamily(plain.family()));
         QCOMPARE(plain.pointSize(), colouringFont.pointSize());
         QVERIFY(!plain.italic());
         const auto x = [&](long position) {
-            return int(form->m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
+            return int(form->editor()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
         };
         QFont drawn(plain.family());
         drawn.setPointSizeF(plain.pointSizeF());
         drawn.setStyleStrategy(QFont::PreferNoShaping);
-        QTextLayout layout(QString(100, QLatin1Char('a')), drawn, form->m_editor->viewport());
+        QTextLayout layout(QString(100, QLatin1Char('a')), drawn, form->editor()->viewport());
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
         for (int n : {1, 50, 99})
             QVERIFY2(qAbs(x(4 + n) - x(4) - line.cursorToX(n)) <= 1, qPrintable(QString::number(n)));
-        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(form->editor()->wrapMode(), QsciScintilla::WrapNone);
         QTest::qWait(300); // the word-wrap timer leaves it so
-        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(form->editor()->wrapMode(), QsciScintilla::WrapNone);
         type('x');
-        QCOMPARE(form->m_editor->documentLine(0).size(), CodeEditor::kLongLineLimit + 5);
+        QCOMPARE(form->editor()->documentLine(0).size(), CodeEditor::kLongLineLimit + 5);
         // A page of ordinary lines has both again.
         writeBytes(path, "<br>\r\n");
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         QVERIFY(form->openFile(path));
-        QVERIFY(!form->m_editor->hasLongLines());
-        QVERIFY(form->m_editor->lexer());
-        QCOMPARE(form->m_editor->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(!form->editor()->hasLongLines());
+        QVERIFY(form->editor()->lexer());
+        QCOMPARE(form->editor()->wrapMode(), QsciScintilla::WrapWord);
         form->action("wordWrap")->setChecked(false);
     }
 
@@ -1472,7 +1472,7 @@ private Q_SLOTS:
             QFile::remove(copy);
             writeBytes(copy, bytes);
             QVERIFY(form->openFile(copy));
-            form->m_editor->setModified(true);
+            form->editor()->setModified(true);
             QVERIFY(form->saveDocument());
             QVERIFY2(readBytes(copy) == bytes, qPrintable(source));
             ++checked;

@@ -69,11 +69,11 @@ private Q_SLOTS:
         form->action("showPreviewAtStartup")->setChecked(false);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->m_editor->setText(kPage);
+        form->editor()->setText(kPage);
     }
     void cleanup()
     {
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form.reset();
     }
 
@@ -154,7 +154,7 @@ private Q_SLOTS:
             asked = true;
             dialog->reject();
         });
-        QTest::keyClick(form->m_editor, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(form->editor(), Qt::Key_P, Qt::ControlModifier);
         QTRY_VERIFY(asked);
 
         // What the dialog starts when accepted: the printout of the preview.

@@ -108,12 +108,12 @@ class TestFocus : public QObject
     QWidget *toolWindow(const QString &name) const
     {
         if (name == QLatin1String("insertImage"))
-            return form->m_imageGallery;
+            return form->imageGallery();
         if (name == QLatin1String("insertLink"))
-            return form->m_linkWindow;
+            return form->linkWindow();
         if (name == QLatin1String("multisell"))
-            return form->m_multisellWindow;
-        return form->m_todoWindow;
+            return form->multisellWindow();
+        return form->todoWindow();
     }
 
     // Edits the document and runs the refresh at once, then waits until the
@@ -121,11 +121,11 @@ class TestFocus : public QObject
     // keyboard back to the editor when it may).
     void editAndRefresh()
     {
-        auto *chat = form->m_previewWindow->findChild<PreviewHost *>(QStringLiteral("npcChatBrowser"));
+        auto *chat = form->previewWindow()->findChild<PreviewHost *>(QStringLiteral("npcChatBrowser"));
         QVERIFY(chat);
         QSignalSpy loaded(chat, &PreviewHost::documentComplete);
-        form->m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3, "<p>");
-        form->m_previewOutdated = true;
+        form->editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3, "<p>");
+        form->setPreviewOutdated(true);
         form->refreshPreview();
         QVERIFY(loaded.wait(kWait));
         QTest::qWait(300); // what the window manager does in answer
@@ -156,12 +156,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
-        form->m_editor->setFocus();
+        form->editor()->setFocus();
     }
 
     void cleanup()
     {
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form.reset();
     }
 
@@ -191,13 +191,13 @@ private Q_SLOTS:
         // It belongs to the main window.
         QVERIFY(tool->windowHandle()->transientParent() == form->windowHandle());
 
-        const QString before = form->m_editor->text();
+        const QString before = form->editor()->text();
         editAndRefresh();
         QCOMPARE(QApplication::activeWindow(), tool);
         QCOMPARE(QApplication::focusWidget(), focused);
-        const QString edited = form->m_editor->text();
+        const QString edited = form->editor()->text();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("byp"));
-        QCOMPARE(form->m_editor->text(), edited);
+        QCOMPARE(form->editor()->text(), edited);
         QVERIFY(edited != before);
 
         // Raising the main window leaves the tool window above it.
@@ -244,11 +244,11 @@ private Q_SLOTS:
     void refreshGivesKeyboardBackFromPreviewWindow()
     {
         pressKey(Qt::Key_F11);
-        QVERIFY(QTest::qWaitForWindowExposed(form->m_previewWindow));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->m_previewWindow, kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(form->previewWindow()));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->previewWindow(), kWait);
         editAndRefresh();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
-        QCOMPARE(QApplication::focusWidget(), form->m_editor);
+        QCOMPARE(QApplication::focusWidget(), form->editor());
     }
 
     void refreshLeavesOtherProgramsAlone()
@@ -292,22 +292,22 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, text);
         QFETCH(int, modifiers);
-        const QString before = form->m_editor->text();
+        const QString before = form->editor()->text();
         // The key event carries the letter as its text, as synthetic events
         // of some tools do.
-        QTest::sendKeyEvent(QTest::Press, form->m_editor, Qt::Key(key), text,
+        QTest::sendKeyEvent(QTest::Press, form->editor(), Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
-        QTest::sendKeyEvent(QTest::Release, form->m_editor, Qt::Key(key), text,
+        QTest::sendKeyEvent(QTest::Release, form->editor(), Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(form->m_editor->text(), before);
+        QCOMPARE(form->editor()->text(), before);
         // Plain typing still types.
-        QTest::keyClick(form->m_editor, 'q');
-        QVERIFY(form->m_editor->text() != before);
+        QTest::keyClick(form->editor(), 'q');
+        QVERIFY(form->editor()->text() != before);
     }
 
     void altTOpensTodoListAfterDescriptionBox()
     {
-        const QString before = form->m_editor->text();
+        const QString before = form->editor()->text();
         for (int round = 0; round < 2; ++round) {
             // The description box of "Add ToDo here" opens and is confirmed;
             // the keyboard returns to the editor.
@@ -319,22 +319,22 @@ private Q_SLOTS:
                 kWait);
             pressKey(Qt::Key_T, Qt::ControlModifier);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form->m_editor, kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form->editor(), kWait);
 
-            QVERIFY(!form->m_todoWindow->isVisible());
+            QVERIFY(!form->todoWindow()->isVisible());
             pressKey(Qt::Key_T, Qt::AltModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(form->m_todoWindow->isVisible(), kWait);
-            QCOMPARE(form->m_editor->text(), before);
-            form->m_todoWindow->close();
+            QTRY_VERIFY_WITH_TIMEOUT(form->todoWindow()->isVisible(), kWait);
+            QCOMPARE(form->editor()->text(), before);
+            form->todoWindow()->close();
             form->activateWindow();
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
-            form->m_editor->setFocus();
+            form->editor()->setFocus();
         }
     }
 
     void previewWindowServesMainShortcuts()
     {
-        PreviewWindow *preview = form->m_previewWindow;
+        PreviewWindow *preview = form->previewWindow();
         pressKey(Qt::Key_F11);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         QCOMPARE(preview->activePage(), PreviewWindow::NpcChatPage);
@@ -357,23 +357,23 @@ private Q_SLOTS:
         pressKey(Qt::Key_F11);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         const QString path = dir.filePath(QStringLiteral("page.htm"));
-        form->m_document.file = path;
-        form->m_editor->setModified(true);
+        form->document()->setFile(path);
+        form->editor()->setModified(true);
         pressKey(Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), kWait);
 
         preview->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         pressKey(Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(form->m_todoWindow->isVisible(), kWait);
-        form->m_todoWindow->close();
+        QTRY_VERIFY_WITH_TIMEOUT(form->todoWindow()->isVisible(), kWait);
+        form->todoWindow()->close();
 
         // The editing keys stay the browser's: Enter does not reach the page.
-        const QString text = form->m_editor->text();
+        const QString text = form->editor()->text();
         preview->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         pressKey(Qt::Key_Return);
-        QCOMPARE(form->m_editor->text(), text);
+        QCOMPARE(form->editor()->text(), text);
     }
 
     void captionsAreTheWindowsOwn()

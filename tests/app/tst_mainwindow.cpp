@@ -28,7 +28,7 @@ class TestMainWindow : public QObject
     void type(const QString &text)
     {
         for (QChar c : text)
-            QTest::keyClick(form->m_editor, c.toLatin1());
+            QTest::keyClick(form->editor(), c.toLatin1());
     }
 
 private Q_SLOTS:
@@ -38,11 +38,11 @@ private Q_SLOTS:
         form->action("showPreviewAtStartup")->setChecked(false);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->m_editor->setFocus();
+        form->editor()->setFocus();
     }
     void cleanup()
     {
-        form->m_editor->setModified(false);
+        form->editor()->setModified(false);
         form.reset();
     }
 
@@ -62,20 +62,20 @@ private Q_SLOTS:
     void documentLinesSplitAsTheEditorDoes()
     {
         QFETCH(QString, text);
-        form->m_editor->setText(text);
+        form->editor()->setText(text);
         QStringList oneByOne;
-        for (int i = 0; i < form->m_editor->documentLineCount(); ++i)
-            oneByOne << form->m_editor->documentLine(i);
-        QCOMPARE(form->m_editor->documentLines(), oneByOne);
-        QCOMPARE(form->m_editor->documentLines().size(), text.isEmpty() ? 0 : form->m_editor->lines());
+        for (int i = 0; i < form->editor()->documentLineCount(); ++i)
+            oneByOne << form->editor()->documentLine(i);
+        QCOMPARE(form->editor()->documentLines(), oneByOne);
+        QCOMPARE(form->editor()->documentLines().size(), text.isEmpty() ? 0 : form->editor()->lines());
     }
 
     void startState()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
-        QCOMPARE(form->m_document.file, QStringLiteral("unnamed.htm"));
-        QVERIFY(!form->m_editor->isModified());
-        QCOMPARE(form->m_editor->documentLines().size(), 5);
+        QCOMPARE(form->document()->file(), QStringLiteral("unnamed.htm"));
+        QVERIFY(!form->editor()->isModified());
+        QCOMPARE(form->editor()->documentLines().size(), 5);
         QCOMPARE(form->findChild<QTabBar *>("tabs")->currentIndex(), 1);
         QCOMPARE(form->findChild<QStackedWidget *>("pages")->currentWidget()->objectName(),
                  QStringLiteral("editorPage"));
@@ -84,31 +84,31 @@ private Q_SLOTS:
 
     void firstKeystrokeMarksTitle()
     {
-        QTest::keyClick(form->m_editor, Qt::Key_End);
-        QTest::keyClick(form->m_editor, 'x');
+        QTest::keyClick(form->editor(), Qt::Key_End);
+        QTest::keyClick(form->editor(), 'x');
         QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm*]"));
-        QVERIFY(form->m_previewOutdated);
+        QVERIFY(form->isPreviewOutdated());
     }
 
     void refreshWaitsForPauseInTyping()
     {
-        const PreviewHost *browser = form->m_preview;
+        const PreviewHost *browser = form->previewHost();
         for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(form->m_editor, 'a');
+            QTest::keyClick(form->editor(), 'a');
             QTest::qWait(1200);
-            QVERIFY2(form->m_previewOutdated, "refreshed while typing with short pauses");
+            QVERIFY2(form->isPreviewOutdated(), "refreshed while typing with short pauses");
             QVERIFY(!browser->html().contains("aaa"));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!form->m_previewOutdated, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isPreviewOutdated(), 4000);
         QVERIFY(browser->html().contains("aaa"));
     }
 
     void previewBrowsersReceiveThePage()
     {
-        QVERIFY(form->m_preview->html().contains("Your message here..."));
-        QVERIFY(form->m_preview->html().contains("<style type=\"text/css\">"));
-        QCOMPARE(form->m_previewWindow->chatBrowser()->html(), form->m_preview->html());
-        QCOMPARE(form->m_previewWindow->boardBrowser()->html(), "<br>" + form->m_preview->html());
+        QVERIFY(form->previewHost()->html().contains("Your message here..."));
+        QVERIFY(form->previewHost()->html().contains("<style type=\"text/css\">"));
+        QCOMPARE(form->previewWindow()->chatBrowser()->html(), form->previewHost()->html());
+        QCOMPARE(form->previewWindow()->boardBrowser()->html(), "<br>" + form->previewHost()->html());
     }
 
     void wordWrapFollowsWidth_data()
@@ -131,13 +131,13 @@ private Q_SLOTS:
         wrap->setChecked(checked);
         form->resize(width - (form->frameGeometry().width() - form->width()), 800);
         QTRY_COMPARE(form->frameGeometry().width(), width);
-        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, wraps);
+        QTRY_COMPARE(form->editor()->wrapMode() != QsciScintilla::WrapNone, wraps);
         QTRY_COMPARE(wrap->isEnabled(), enabled);
-        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, wraps);
+        QTRY_COMPARE(form->editor()->wrapMode() != QsciScintilla::WrapNone, wraps);
         QCOMPARE(wrap->isChecked(), checked);
         // Narrowed again, word wrap follows the check mark once more.
         form->resize(1200, 800);
-        QTRY_COMPARE(form->m_editor->wrapMode() != QsciScintilla::WrapNone, checked);
+        QTRY_COMPARE(form->editor()->wrapMode() != QsciScintilla::WrapNone, checked);
     }
 
     void menuEntries_data()
@@ -219,9 +219,9 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"newDocument", "newEditor", "open", "openInNewEditor", "save", "saveAs",
                                      "undo", "cut", "copy", "paste", "deleteSelection", "selectAll"}));
-        form->m_editor->selectAll(false);
+        form->editor()->selectAll(false);
         QTRY_VERIFY(!form->action("cut")->isEnabled());
-        form->m_editor->setSelection(0, 0, 0, 3);
+        form->editor()->setSelection(0, 0, 0, 3);
         QTRY_VERIFY(form->action("cut")->isEnabled());
     }
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QStringList, expected);
-        CodeEditor *editor = form->m_editor;
+        CodeEditor *editor = form->editor();
         editor->setAutoIndent(autoIndent);
         editor->loadText(line, DocumentFormat::LineEnd::CrLf);
         editor->setSelection(0, from, 0, to);
@@ -280,9 +280,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, page);
         QFETCH(bool, tabsToSpaces);
         QFETCH(bool, tabs);
-        EditorOpt options = EditorOpt::fromEditor(form->m_editor);
+        EditorSettings options = EditorSettings::fromEditor(form->editor());
         options.tabsToSpaces = tabsToSpaces;
-        options.applyTo(form->m_editor);
+        options.applyTo(form->editor());
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm");
         QFile file(path);
@@ -290,12 +290,12 @@ private Q_SLOTS:
         file.write(page);
         file.close();
         QVERIFY(form->openFile(path));
-        form->m_editor->setCursorPosition(1, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_Tab);
-        QCOMPARE(form->m_editor->documentLine(1).startsWith(u'\t'), tabs);
+        form->editor()->setCursorPosition(1, 0);
+        QTest::keyClick(form->editor(), Qt::Key_Tab);
+        QCOMPARE(form->editor()->documentLine(1).startsWith(u'\t'), tabs);
         // The choice stays the user's: the page's style is not taken for it.
-        QCOMPARE(EditorOpt::fromEditor(form->m_editor).tabsToSpaces, tabsToSpaces);
-        form->m_editor->setModified(false);
+        QCOMPARE(EditorSettings::fromEditor(form->editor()).tabsToSpaces, tabsToSpaces);
+        form->editor()->setModified(false);
     }
 
     // A page opened after the view was scrolled sideways shows from its
@@ -309,7 +309,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text);
         }
-        CodeEditor *editor = form->m_editor;
+        CodeEditor *editor = form->editor();
         QVERIFY(form->openFile(longPage));
         editor->setCursorPosition(0, 4000);
         editor->ensureCursorVisible();
@@ -323,55 +323,55 @@ private Q_SLOTS:
 
     void shiftAndCtrlEnterInsertBreakTags()
     {
-        form->m_editor->setCursorPosition(2, 6); // end of "<body>"
-        QTest::keyClick(form->m_editor, Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1>"));
-        QTest::keyClick(form->m_editor, Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1><br>"));
+        form->editor()->setCursorPosition(2, 6); // end of "<body>"
+        QTest::keyClick(form->editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(form->editor()->documentLine(2), QStringLiteral("<body><br1>"));
+        QTest::keyClick(form->editor(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form->editor()->documentLine(2), QStringLiteral("<body><br1><br>"));
         int line, index;
-        form->m_editor->getCursorPosition(&line, &index);
+        form->editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
         QCOMPARE(index, 15);
-        form->m_editor->undo();
-        QCOMPARE(form->m_editor->documentLine(2), QStringLiteral("<body><br1>"));
+        form->editor()->undo();
+        QCOMPARE(form->editor()->documentLine(2), QStringLiteral("<body><br1>"));
     }
 
     void centerWrapsSelection()
     {
-        form->m_editor->setSelection(0, 0, 1, 4);
+        form->editor()->setSelection(0, 0, 1, 4);
         form->action("center")->trigger();
-        QCOMPARE(form->m_editor->documentLine(0), QStringLiteral("<center><html>"));
-        QCOMPARE(form->m_editor->documentLine(1),
+        QCOMPARE(form->editor()->documentLine(0), QStringLiteral("<center><html>"));
+        QCOMPARE(form->editor()->documentLine(1),
                  QStringLiteral("  <t</center>itle>Your dialog title...</title>"));
     }
 
     void bookmarks()
     {
-        form->m_editor->setCursorPosition(3, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(form->m_editor->bookmarkLine(3), 3);
-        QVERIFY(form->m_editor->markersAtLine(3) & (1 << (CodeEditor::kBookmarkMarker + 3)));
-        QTest::keyClick(form->m_editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(form->m_editor->bookmarkLine(3), -1);
+        form->editor()->setCursorPosition(3, 0);
+        QTest::keyClick(form->editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->editor()->bookmarkLine(3), 3);
+        QVERIFY(form->editor()->markersAtLine(3) & (1 << (CodeEditor::kBookmarkMarker + 3)));
+        QTest::keyClick(form->editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->editor()->bookmarkLine(3), -1);
 
-        form->m_editor->setCursorPosition(4, 0);
+        form->editor()->setCursorPosition(4, 0);
         form->action("toggleBookmark10")->trigger();
-        form->m_editor->setCursorPosition(0, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_0, Qt::ControlModifier);
+        form->editor()->setCursorPosition(0, 0);
+        QTest::keyClick(form->editor(), Qt::Key_0, Qt::ControlModifier);
         int line, index;
-        form->m_editor->getCursorPosition(&line, &index);
+        form->editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 4);
         form->action("toggleLowestFreeBookmark")->trigger(); // bookmark 0 is taken: 1 is the lowest free
-        QCOMPARE(form->m_editor->bookmarkLine(1), 4);
+        QCOMPARE(form->editor()->bookmarkLine(1), 4);
     }
 
     // Another document starts without bookmarks, whichever were set.
     void openingClearsBookmarks()
     {
         for (const int n : {0, 5, 9}) {
-            form->m_editor->setCursorPosition(n % 4, 0);
+            form->editor()->setCursorPosition(n % 4, 0);
             form->action(QStringLiteral("toggleBookmark%1").arg(n == 0 ? 10 : n))->trigger();
-            QVERIFY(form->m_editor->bookmarkLine(n) >= 0);
+            QVERIFY(form->editor()->bookmarkLine(n) >= 0);
         }
         QTemporaryDir dir;
         QFile page(dir.filePath(QStringLiteral("page.htm")));
@@ -380,99 +380,99 @@ private Q_SLOTS:
         page.close();
         QVERIFY(form->openFile(page.fileName()));
         for (int n = 0; n < 10; ++n)
-            QCOMPARE(form->m_editor->bookmarkLine(n), -1);
+            QCOMPARE(form->editor()->bookmarkLine(n), -1);
     }
 
     void bookmarkKeepsItsColumn()
     {
         // Set at line 2, column 6; lines are added above it, then the caret
         // goes elsewhere: going to the bookmark returns to line and column.
-        form->m_editor->setCursorPosition(1, 6);
+        form->editor()->setCursorPosition(1, 6);
         form->action("toggleBookmark2")->trigger();
-        form->m_editor->setCursorPosition(0, 0);
-        form->m_editor->insert(QStringLiteral("<br>\r\n"));
-        form->m_editor->setCursorPosition(4, 1);
-        QTest::keyClick(form->m_editor, Qt::Key_2, Qt::ControlModifier);
+        form->editor()->setCursorPosition(0, 0);
+        form->editor()->insert(QStringLiteral("<br>\r\n"));
+        form->editor()->setCursorPosition(4, 1);
+        QTest::keyClick(form->editor(), Qt::Key_2, Qt::ControlModifier);
         int line, index;
-        form->m_editor->getCursorPosition(&line, &index);
+        form->editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
         QCOMPARE(index, 6);
 
         // A line that has become shorter puts the caret at its end.
-        form->m_editor->setSelection(2, 2, 2, form->m_editor->documentLine(2).size());
-        form->m_editor->removeSelectedText();
-        form->m_editor->setCursorPosition(0, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_2, Qt::ControlModifier);
-        form->m_editor->getCursorPosition(&line, &index);
+        form->editor()->setSelection(2, 2, 2, form->editor()->documentLine(2).size());
+        form->editor()->removeSelectedText();
+        form->editor()->setCursorPosition(0, 0);
+        QTest::keyClick(form->editor(), Qt::Key_2, Qt::ControlModifier);
+        form->editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
         QCOMPARE(index, 2);
     }
 
     void editingCommandsRaiseOutdated()
     {
-        form->m_previewOutdated = false;
+        form->setPreviewOutdated(false);
         form->action("selectAll")->trigger();
-        QVERIFY(!form->m_previewOutdated);
-        QVERIFY(form->m_editor->hasSelectedText());
+        QVERIFY(!form->isPreviewOutdated());
+        QVERIFY(form->editor()->hasSelectedText());
         QTRY_VERIFY(form->action("copy")->isEnabled());
         form->action("copy")->trigger();
-        QVERIFY(form->m_previewOutdated);
+        QVERIFY(form->isPreviewOutdated());
         QVERIFY(QApplication::clipboard()->text().contains("<html>"));
     }
 
     void pasteLeavesTitleToTheRefresh()
     {
         QApplication::clipboard()->setText("PASTED");
-        form->m_editor->setCursorPosition(0, 0);
+        form->editor()->setCursorPosition(0, 0);
         QTRY_VERIFY(form->action("paste")->isEnabled());
         form->action("paste")->trigger();
-        QVERIFY(form->m_editor->documentLine(0).startsWith("PASTED"));
+        QVERIFY(form->editor()->documentLine(0).startsWith("PASTED"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tervan Dravik Dev Tools - [unnamed.htm]"));
-        QVERIFY(form->m_previewOutdated);
-        QVERIFY(form->m_previewRefreshTimer->isActive());
+        QVERIFY(form->isPreviewOutdated());
+        QVERIFY(form->isPreviewRefreshActive());
     }
 
     void showPanelFromViewMenu()
     {
         auto *panel = form->findChild<QWidget *>("previewPanel");
         auto *bevel = form->findChild<QWidget *>("previewDivider");
-        const int editorWidth = form->m_editor->width();
+        const int editorWidth = form->editor()->width();
         form->action("showPreviewInEditor")->trigger();
         QVERIFY(panel->isVisible());
         QVERIFY(bevel->isVisible());
         QCOMPARE(panel->width(), 351);
-        QTRY_VERIFY(form->m_editor->width() < editorWidth);
+        QTRY_VERIFY(form->editor()->width() < editorWidth);
         form->action("showPreviewInEditor")->trigger();
         QVERIFY(!panel->isVisible());
         QVERIFY(!bevel->isVisible());
-        QTRY_COMPARE(form->m_editor->width(), editorWidth);
+        QTRY_COMPARE(form->editor()->width(), editorWidth);
     }
 
     void findNextBeforeAnySearchSaysFinished()
     {
         AppTest::clickMessageBoxButton(QMessageBox::Ok);
-        QTest::keyClick(form->m_editor, Qt::Key_F3);
+        QTest::keyClick(form->editor(), Qt::Key_F3);
         QCOMPARE(AppTest::lastDialogText(), QStringLiteral("Finished searching through document."));
     }
 
     void replaceRunIsHandledAsAChange()
     {
-        form->m_editor->setText("a\r\nneedle\r\nneedle");
-        form->m_editor->setModified(false);
-        form->m_previewOutdated = true;
+        form->editor()->setText("a\r\nneedle\r\nneedle");
+        form->editor()->setModified(false);
+        form->setPreviewOutdated(true);
         form->refreshPreview();
         QVERIFY(!form->windowTitle().endsWith("*]"));
-        form->m_search->settings().searchText = "needle";
-        form->m_search->settings().replaceText = "pin";
+        form->search()->settings().searchText = "needle";
+        form->search()->settings().replaceText = "pin";
         AppTest::answerNext<QDialog>([](QDialog *d) {
             if (auto *all = d->findChild<QAbstractButton *>(QStringLiteral("replaceAllButton")))
                 all->click();
         });
-        form->m_search->runSearch(true, false);
-        QCOMPARE(form->m_editor->documentLines(), (QStringList{"a", "pin", "pin"}));
-        QVERIFY(form->m_editor->isModified());
+        form->search()->runSearch(true, false);
+        QCOMPARE(form->editor()->documentLines(), (QStringList{"a", "pin", "pin"}));
+        QVERIFY(form->editor()->isModified());
         QTRY_VERIFY(form->windowTitle().endsWith("*]"));
-        QVERIFY(form->m_previewOutdated);
+        QVERIFY(form->isPreviewOutdated());
     }
 
     // The undo and the redo of a replace-all reach the main window as one
@@ -491,44 +491,44 @@ private Q_SLOTS:
         file.write(text);
         file.close();
         QVERIFY(form->openFile(path));
-        form->m_todoStore->addTodo("at the end", 301, 1, false);
+        form->document()->todoStore()->addTodo("at the end", 301, 1, false);
         auto todoLine = [this] {
             QString desc;
             int line = 0, priority = 0;
             bool done = false;
-            form->m_todoStore->getTodo(0, desc, line, priority, done);
+            form->document()->todoStore()->getTodo(0, desc, line, priority, done);
             return line;
         };
 
-        auto &settings = form->m_search->settings();
+        auto &settings = form->search()->settings();
         settings.searchText = "needle";
         settings.replaceText = "pin\r\npin";
         AppTest::answerNext<QDialog>([](QDialog *d) {
             if (auto *all = d->findChild<QAbstractButton *>(QStringLiteral("replaceAllButton")))
                 all->click();
         });
-        form->m_search->runSearch(true, false);
-        QCOMPARE(form->m_editor->documentLines().size(), 901);
+        form->search()->runSearch(true, false);
+        QCOMPARE(form->editor()->documentLines().size(), 901);
         QTRY_COMPARE(todoLine(), 901);
 
         QTRY_VERIFY(form->action("undo")->isEnabled());
-        QSignalSpy edits(form->m_editor, &QsciScintillaBase::SCN_MODIFIED);
-        QSignalSpy changes(form->m_editor, &QsciScintilla::textChanged);
+        QSignalSpy edits(form->editor(), &QsciScintillaBase::SCN_MODIFIED);
+        QSignalSpy changes(form->editor(), &QsciScintilla::textChanged);
         form->action("undo")->trigger();
-        QCOMPARE(form->m_editor->documentLines().size(), 301);
+        QCOMPARE(form->editor()->documentLines().size(), 301);
         QVERIFY2(edits.count() <= 4, qPrintable(QString::number(edits.count())));
         QVERIFY2(changes.count() <= 2, qPrintable(QString::number(changes.count())));
         QTRY_COMPARE(todoLine(), 301);
 
         edits.clear();
         changes.clear();
-        QTest::keyClick(form->m_editor, Qt::Key_Y, Qt::ControlModifier); // the editor's own redo key
-        QCOMPARE(form->m_editor->documentLines().size(), 901);
+        QTest::keyClick(form->editor(), Qt::Key_Y, Qt::ControlModifier); // the editor's own redo key
+        QCOMPARE(form->editor()->documentLines().size(), 901);
         QVERIFY2(edits.count() <= 4, qPrintable(QString::number(edits.count())));
         QTRY_COMPARE(todoLine(), 901);
         // a plain edit afterwards is tracked edit by edit again
-        form->m_editor->setCursorPosition(0, 0);
-        QTest::keyClick(form->m_editor, Qt::Key_Return);
+        form->editor()->setCursorPosition(0, 0);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
         QTRY_COMPARE(todoLine(), 902);
     }
 
@@ -549,8 +549,8 @@ private Q_SLOTS:
         form->action("extendedMode")->trigger();
         QVERIFY(form->isExtendedMode());
         form->action("newDocument")->trigger();
-        QCOMPARE(form->m_editor->documentLines().size(), 52);
-        QVERIFY(!form->m_editor->isModified());
+        QCOMPARE(form->editor()->documentLines().size(), 52);
+        QVERIFY(!form->editor()->isModified());
     }
 };
 

@@ -483,6 +483,80 @@ private Q_SLOTS:
         QVERIFY(fifo.err.contains("0 pages checked, 1 could not be read"));
     }
 
+    // A page reads the same in UTF-8 without a mark as in its code page:
+    // the same findings at the same lines and columns, and the same lengths.
+    void utf8WithoutMarkChecksAsTheCodePage_data()
+    {
+        QTest::addColumn<QString>("codePage"); // empty: the default, Windows-1252
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("eightBit"); // text in the code page
+        QTest::newRow("windows-1252") << QString() << QString::fromUtf8("Caf\u00e9 \u203a \u20ac5")
+                                      << QByteArray("Caf\xE9 \x9B \x80" "5");
+        QTest::newRow("windows-1251") << "windows-1251" << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442")
+                                      << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2");
+    }
+    void utf8WithoutMarkChecksAsTheCodePage()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, eightBit);
+        // Findings after the letters on their line, and a length past the
+        // limit that ends after them.
+        const QByteArray before = "<html><body>\r\n";
+        const QByteArray after = " <font color=#FF0000>x</font><b>y</b>\r\n" + QByteArray(8200, 'z') +
+                                 "\r\n</body></html>\r\n";
+        QTemporaryDir dir;
+        write(dir.filePath("a/page.htm"), before + eightBit + after);
+        write(dir.filePath("u/page.htm"), before + text.toUtf8() + after);
+        const QStringList options = codePage.isEmpty() ? QStringList() : QStringList{"--code-page", codePage};
+        const Result a = run(options + QStringList{"a/page.htm"}, dir.path());
+        const Result u = run(options + QStringList{"u/page.htm"}, dir.path());
+        QCOMPARE(a.code, 0); // warnings alone
+        QCOMPARE(u.code, a.code);
+        QVERIFY2(a.out.contains(":2:" + QByteArray::number(text.size() + 14) + ": warning: "), a.out.constData());
+        QVERIFY2(a.out.contains("counts 8,"), a.out.constData());
+        QCOMPARE(QString::fromLocal8Bit(u.out).replace("u/page.htm", "a/page.htm"), QString::fromLocal8Bit(a.out));
+        QCOMPARE(u.err, a.err);
+    }
+
+    // The same page's text and length whatever its line ends, as the server
+    // reads the file; a NUL character or UTF-16 without a mark is said.
+    void pagesThatAreNoTextAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("NUL") << QByteArray("<html><body>\r\nab") + '\0' + QByteArray("cd</body></html>\r\n")
+                             << QByteArray("cannot read page.htm: the file holds a NUL character (line 2, column 3)");
+        QByteArray utf16;
+        for (const char c : QByteArray("<html><body>x</body></html>\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16 LE without mark")
+            << utf16 << QByteArray("cannot read page.htm: the file is UTF-16 without a byte-order mark");
+        QTest::newRow("UTF-16 BE without mark")
+            << QByteArray(1, '\0') + utf16.chopped(1)
+            << QByteArray("cannot read page.htm: the file is UTF-16 without a byte-order mark");
+    }
+    void pagesThatAreNoTextAreReported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), bytes);
+        const Result r = run({"page.htm"}, dir.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void unknownCodePageCannotRun()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), kNotePage);
+        const Result r = run({"--code-page", "klingon", "page.htm"}, dir.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("unknown code page \"klingon\""), r.err.constData());
+    }
+
     void colourOnlyOnATerminal()
     {
         QTemporaryDir dir;

@@ -2,6 +2,7 @@
 #include "check/checkrules.h"
 #include "check/pagecheck.h"
 #include "dialect/texturecatalog.h"
+#include "text/pagefile.h"
 #include "text/textfile.h"
 
 #include <QDirIterator>
@@ -85,7 +86,9 @@ QList<Finding> checkFile(const QString &path)
     CheckOptions options;
     options.pageKind = Dialect::pageKindForPath(path);
     options.file = path;
-    return checkPage(TextFile::read(path).content.lines, options).findings;
+    const PageText page = PageFile::read(path).content.page();
+    options.lineBreaks = page.breaks;
+    return checkPage(page.lines, options).findings;
 }
 
 } // namespace
@@ -623,6 +626,77 @@ private Q_SLOTS:
         QCOMPARE(describe(result.findings), expected);
     }
 
+    // The length a server counts is that of the file: its own line ends, no
+    // break after a last line without one, and no comments. At and around
+    // each limit of each kind.
+    void lengthAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qsizetype>("counted");
+        QTest::addColumn<QStringList>("expected");
+        const auto npc = int(Dialect::PageKind::NpcChat), board = int(Dialect::PageKind::CommunityBoard);
+        const auto x = [](int n) { return QByteArray(n, 'x'); };
+        const QStringList none;
+        const auto warning = [](const char *at) { return QStringList{QString::fromLatin1(at) + " warning page-length"}; };
+        // aCis: 8,192 characters or more are refused.
+        QTest::newRow("one line without break, 8191") << npc << x(8191) << qsizetype(8191) << none;
+        QTest::newRow("one line without break, 8192") << npc << x(8192) << qsizetype(8192) << warning("1:8192");
+        QTest::newRow("one line without break, 8193") << npc << x(8193) << qsizetype(8193) << warning("1:8192");
+        QTest::newRow("LF at the end, 8191") << npc << x(8190) + "\n" << qsizetype(8191) << none;
+        QTest::newRow("LF at the end, 8192") << npc << x(8191) + "\n" << qsizetype(8192) << warning("1:8192");
+        QTest::newRow("CR LF at the end, 8191") << npc << x(8189) + "\r\n" << qsizetype(8191) << none;
+        QTest::newRow("CR LF at the end, 8192") << npc << x(8190) + "\r\n" << qsizetype(8192) << warning("1:8192");
+        QTest::newRow("CR at the end, 8192") << npc << x(8191) + "\r" << qsizetype(8192) << warning("1:8192");
+        QTest::newRow("two LF lines, 8191")
+            << npc << x(4095) + "\n" + x(4095) << qsizetype(8191) << none;
+        QTest::newRow("two LF lines, 8192")
+            << npc << x(4095) + "\n" + x(4095) + "\n" << qsizetype(8192) << warning("2:4096");
+        QTest::newRow("two CR LF lines, 8192")
+            << npc << x(4095) + "\r\n" + x(4095) << qsizetype(8192) << warning("2:4095");
+        QTest::newRow("two CR LF lines, 8191")
+            << npc << x(4094) + "\r\n" + x(4095) << qsizetype(8191) << none;
+        QTest::newRow("mixed line ends")
+            << npc << x(4094) + "\r\n" + x(4094) + "\n" + "x" << qsizetype(8192) << warning("3:1");
+        QTest::newRow("comment on its line")
+            << npc << x(8191) + "<!-- a note the server strips -->" << qsizetype(8191) << none;
+        QTest::newRow("comment over lines, LF")
+            << npc << x(8190) + "<!--\nnote\n-->x\n" << qsizetype(8192) << warning("3:5");
+        QTest::newRow("comment over lines, CR LF")
+            << npc << x(8190) + "<!--\r\nnote\r\n-->x" << qsizetype(8191) << none;
+        // L2J: what passes 17,200 characters is cut.
+        QTest::newRow("17200 without break") << npc << x(17200) << qsizetype(17200) << warning("1:8192");
+        QTest::newRow("17201 without break")
+            << npc << x(17201) << qsizetype(17201) << QStringList{"1:17201 error page-length"};
+        QTest::newRow("17201 with CR LF")
+            << npc << x(17199) + "\r\n" << qsizetype(17201) << QStringList{"1:17201 error page-length"};
+        // Community board: 3 x 4,090 and 3 x 16,250 characters.
+        QTest::newRow("board 12270") << board << x(12268) + "\r\n" << qsizetype(12270) << none;
+        QTest::newRow("board 12271") << board << x(12269) + "\r\n" << qsizetype(12271) << warning("1:12271");
+        QTest::newRow("board 48750") << board << x(48750) << qsizetype(48750) << warning("1:12271");
+        QTest::newRow("board 48751")
+            << board << x(48750) + "\n" << qsizetype(48751) << QStringList{"1:48751 error page-length"};
+    }
+    void lengthAsTheFileHoldsIt()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, file);
+        QFETCH(qsizetype, counted);
+        QFETCH(QStringList, expected);
+        const PageText page = PageFile::decode(file).page();
+        CheckOptions options;
+        options.pageKind = Dialect::PageKind(kind);
+        options.lineBreaks = page.breaks;
+        const PageCheckResult result = checkPage(page.lines, options);
+        QCOMPARE(result.countedLength, counted);
+        QStringList lengthFindings;
+        for (const QString &finding : describe(result.findings)) {
+            if (finding.endsWith(u" page-length"))
+                lengthFindings.append(finding);
+        }
+        QCOMPARE(lengthFindings, expected);
+    }
+
     void lengthStatus()
     {
         QCOMPARE(pageLengthStatus(6912, Dialect::PageKind::NpcChat), QStringLiteral("6,912 / 8,192"));
@@ -648,8 +722,10 @@ private Q_SLOTS:
             CheckOptions options;
             options.pageKind = Dialect::pageKindForPath(path);
             options.textures = &textures;
+            const PageText page = PageFile::read(path).content.page();
+            options.lineBreaks = page.breaks;
             QSet<QLatin1StringView> rules;
-            for (const Finding &f : checkPage(TextFile::read(path).content.lines, options).findings)
+            for (const Finding &f : checkPage(page.lines, options).findings)
                 rules.insert(f.rule);
             for (QLatin1StringView rule : rules)
                 ++pagesPerRule[QString(rule)];

@@ -76,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(Dialect::pageKindForPath("/dp/html/merchant/30001.htm"), PageKind::NpcChat);
         QCOMPARE(Dialect::pageKindForPath("/dp/html/bbs.htm"), PageKind::NpcChat);
         QCOMPARE(Dialect::lowerLimit(PageKind::NpcChat).characters, 8192);
-        QCOMPARE(Dialect::lowerLimit(PageKind::NpcChat).refusedFrom, 8192);
-        QCOMPARE(Dialect::higherLimit(PageKind::NpcChat).refusedFrom, 17201);
+        QCOMPARE(Dialect::lowerLimit(PageKind::NpcChat).refusedFrom(), 8192);
+        QCOMPARE(Dialect::higherLimit(PageKind::NpcChat).refusedFrom(), 17201);
         QCOMPARE(Dialect::higherLimit(PageKind::CommunityBoard).characters, 3 * 16250);
     }
 

@@ -1,6 +1,7 @@
 // The headless render (--render FILE -o OUT.png [--view ...]) and the render
 // of a folder with its contact sheet (--render DIR -o OUTDIR), run as its own
 // process as the command line runs it.
+#include "dialect/clientcolours.h"
 #include "preview/contactsheet.h"
 #include "testclientfolder.h"
 
@@ -26,9 +27,13 @@ private Q_SLOTS:
     void rendersFramedPage();
     void reportsErrors_data();
     void reportsErrors();
+    void utf8WithoutMarkRendersAsTheCodePage_data();
+    void utf8WithoutMarkRendersAsTheCodePage();
+    void pagesThatAreNoTextAreNotRendered();
     void linksAreReadable();
     void eachBreakAddsALine();
     void levelColourInEverySpelling();
+    void namedColoursAsTheChecksReadThem();
     void textFollowsAnEditBox();
     void fontColourReachesCells();
     void missingTexturesAreQuiet();
@@ -243,6 +248,75 @@ void TestRender::reportsErrors()
     QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("x.png"))));
 }
 
+void TestRender::utf8WithoutMarkRendersAsTheCodePage_data()
+{
+    QTest::addColumn<QString>("codePage"); // empty: the default, Windows-1252
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("eightBit"); // text in the code page
+    QTest::newRow("windows-1252") << QString() << QString::fromUtf8("Caf\u00e9 \u203a \u20ac5 \u00c4rger")
+                                  << QByteArray("Caf\xE9 \x9B \x80" "5 \xC4rger");
+    QTest::newRow("windows-1251") << "windows-1251"
+                                  << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442 \u00bb")
+                                  << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xBB");
+}
+
+void TestRender::utf8WithoutMarkRendersAsTheCodePage()
+{
+    QFETCH(QString, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, eightBit);
+    const QByteArray before = "<html><body>\n<font color=\"LEVEL\">";
+    const QByteArray after = "</font><br>\n<center>";
+    QTemporaryDir dir;
+    QHash<QString, QImage> pictures;
+    for (const auto &[name, bytes] : {std::pair{QStringLiteral("code-page"), before + eightBit + after + eightBit},
+                                      std::pair{QStringLiteral("utf-8"), before + text.toUtf8() + after + text.toUtf8()}}) {
+        QFile page(dir.filePath(name + QStringLiteral(".htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(bytes + "</center></body></html>") > 0);
+        page.close();
+        const QString out = dir.filePath(name + QStringLiteral(".png"));
+        QStringList args{QStringLiteral("--render"), page.fileName(), QStringLiteral("-o"), out};
+        if (!codePage.isEmpty())
+            args << QStringLiteral("--code-page") << codePage;
+        QString error;
+        QCOMPARE(render(args, &error), 0);
+        pictures.insert(name, QImage(out).convertToFormat(QImage::Format_RGB32));
+    }
+    QVERIFY(!pictures.value(QStringLiteral("utf-8")).isNull());
+    QVERIFY(pictures.value(QStringLiteral("utf-8")) == pictures.value(QStringLiteral("code-page")));
+}
+
+void TestRender::pagesThatAreNoTextAreNotRendered()
+{
+    QTemporaryDir dir;
+    QByteArray utf16;
+    for (const char c : QByteArray("<html><body>x</body></html>\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QList<std::pair<QByteArray, QString>> pages = {
+        {QByteArray("<html><body>ab") + '\0' + QByteArray("cd</body></html>"),
+         QStringLiteral("the file holds a NUL character (line 1, column 15)")},
+        {utf16, QStringLiteral("the file is UTF-16 without a byte-order mark")},
+    };
+    for (const auto &[bytes, message] : pages) {
+        QFile page(dir.filePath(QStringLiteral("page.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(bytes) == bytes.size());
+        page.close();
+        QString error;
+        QCOMPARE(render({QStringLiteral("--render"), page.fileName(), QStringLiteral("-o"),
+                         dir.filePath(QStringLiteral("x.png"))},
+                        &error),
+                 1);
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.png"))));
+    }
+    QString error;
+    QCOMPARE(render({QStringLiteral("--render"), kTemplate, QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
+                     QStringLiteral("--code-page"), QStringLiteral("klingon")},
+                    &error),
+             1);
+    QVERIFY2(error.contains(QLatin1StringView("unknown code page \"klingon\"")), qPrintable(error));
+}
+
 QImage TestRender::renderPage(const QString &fixture)
 {
     const QImage window = renderWindow(fixture);
@@ -306,6 +380,41 @@ void TestRender::levelColourInEverySpelling()
             for (int x = 0; x < page.width(); ++x)
                 yellow += isYellow(page.pixel(x, y));
         QVERIFY2(yellow > 30, qPrintable(QStringLiteral("line %1: %2 yellow pixels").arg(i).arg(yellow)));
+    }
+}
+
+// The preview draws a named colour where the checks read one, and only
+// there: both read the dialect's colours.
+void TestRender::namedColoursAsTheChecksReadThem()
+{
+    const QList<std::pair<QString, QString>> spellings = {
+        {QStringLiteral("color=LEVEL"), QStringLiteral("LEVEL")},
+        {QStringLiteral("color=\" LEVEL\""), QStringLiteral(" LEVEL")},
+        {QStringLiteral("color='level'"), QStringLiteral("level")},
+        {QStringLiteral("color=\"LEVEL \""), QStringLiteral("LEVEL ")},
+        {QStringLiteral("color=\"LEVELS\""), QStringLiteral("LEVELS")},
+    };
+    QString page = QStringLiteral("<html><body>\n");
+    for (const auto &[attribute, value] : spellings)
+        page += QStringLiteral("XXXX <font %1>XXXXXXXX</font><br>\n").arg(attribute);
+    page += QStringLiteral("</body></html>\n");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("colours.htm")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(page.toLatin1()) > 0);
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("colours.png"));
+    QCOMPARE(render({QStringLiteral("--render"), file.fileName(), QStringLiteral("-o"), out}), 0);
+    const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32).copy(kChatPage);
+    auto isYellow = [](QRgb c) { return qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) < 90; };
+    const QList<int> tops = bandTops(picture.copy(0, 0, picture.width(), 140), [](QRgb c) { return !isPage(c); });
+    QCOMPARE(tops.size(), spellings.size());
+    for (int i = 0; i < tops.size(); ++i) {
+        int yellow = 0;
+        for (int y = tops[i]; y < tops[i] + 12; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                yellow += isYellow(picture.pixel(x, y));
+        const bool named = Dialect::readColour(spellings[i].second) == Dialect::ColourReading::Valid;
+        QVERIFY2((yellow > 30) == named, qPrintable(QStringLiteral("%1: %2 yellow pixels").arg(spellings[i].first).arg(yellow)));
     }
 }
 

@@ -408,7 +408,6 @@ private Q_SLOTS:
         QCOMPARE(s.value("1.6/WndLeft").toInt(), placed.x());
         QCOMPARE(s.value("1.6/WndWidth").toInt(), 640);
         QCOMPARE(s.value("1.6/WndHeight").toInt(), 300);
-        QVERIFY(!placed.findChild<QTimer *>("menuStateTimer")->isActive());
 
         s.clear();
         TodoWindow fresh(store.get(), host.get());
@@ -419,15 +418,16 @@ private Q_SLOTS:
     void translucentWhileInactive()
     {
         form->show();
-        auto *timer = form->findChild<QTimer *>("menuStateTimer");
-        QVERIFY(timer->isActive());
-        QTRY_COMPARE(timer->interval(), 50);
+        QApplication::setActiveWindow(form.get());
+        QCOMPARE(form->windowOpacity(), 1.0);
         QApplication::setActiveWindow(editor.get());
         QTRY_COMPARE(qRound(form->windowOpacity() * 255), 200);
         host->transparent = false;
-        QTRY_COMPARE(form->windowOpacity(), 1.0);
+        form->followTransparency();
+        QCOMPARE(form->windowOpacity(), 1.0);
         host->transparent = true;
-        QTRY_COMPARE(qRound(form->windowOpacity() * 255), 200);
+        form->followTransparency();
+        QCOMPARE(qRound(form->windowOpacity() * 255), 200);
         QApplication::setActiveWindow(form.get());
         QTRY_COMPARE(form->windowOpacity(), 1.0);
     }

@@ -4,7 +4,7 @@
 #include "common/programfolder.h"
 #include "testclientfolder.h"
 #include "tools/clienttexturemodel.h"
-#include "tools/colourbutton.h"
+#include "tools/colourtoolbutton.h"
 #include "tools/gallerypage.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
@@ -670,11 +670,11 @@ void TestAuthoringUi::multisellCancelAndHelp()
 
 void TestAuthoringUi::colourButton()
 {
-    ColourButton button;
+    ColourToolButton button;
     QCOMPARE(button.objectName(), QStringLiteral("colourButton"));
     QCOMPARE(button.popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(button.colourValue(), kAutomaticColour);
-    QSignalSpy clicked(&button, &ColourButton::colourClicked);
+    QSignalSpy clicked(&button, &ColourToolButton::colourClicked);
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 18)); // the face, not the arrow
@@ -682,7 +682,7 @@ void TestAuthoringUi::colourButton()
     QCOMPARE(clicked.at(0).at(0).value<ColourValue>(), kAutomaticColour);
 
     // Choosing in the palette changes the colour only.
-    auto *noColour = button.paletteMenu()->findChild<QAbstractButton *>(QStringLiteral("NoColorButton"));
+    auto *noColour = button.paletteMenu()->findChild<QAbstractButton *>(QStringLiteral("NoColourButton"));
     QVERIFY(noColour);
     noColour->click();
     QCOMPARE(button.colourValue(), kNoColour);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editoropt.h"
+#include "editorsettings.h"
 
 #include <QWidget>
 
@@ -39,7 +39,7 @@ private:
     void assign();
     void clearKey();
 
-    EditorOpt m_opt; // only its keystroke table is used
+    EditorSettings m_opt; // only its keystroke table is used
     QTableWidget *m_table;
     QKeySequenceEdit *m_keyEdit;
     QRadioButton *m_primary;

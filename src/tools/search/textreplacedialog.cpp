@@ -49,10 +49,6 @@ QString TextReplaceDialog::replaceTextHistory() const
 {
     return SearchHistory::toMemory(entries(m_replaceText));
 }
-void TextReplaceDialog::setReplaceTextHistory(const QString &history)
-{
-    setEntries(m_replaceText, SearchHistory::fromMemory(history));
-}
 QStringList TextReplaceDialog::replaceEntries() const
 {
     return entries(m_replaceText);

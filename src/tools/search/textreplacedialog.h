@@ -16,7 +16,6 @@ public:
     QString replaceText() const;
     void setReplaceText(const QString &text);
     QString replaceTextHistory() const;
-    void setReplaceTextHistory(const QString &history);
     QStringList replaceEntries() const;
     void setReplaceEntries(const QStringList &entries);
 

@@ -142,10 +142,6 @@ QString TextSearchDialog::searchTextHistory() const
 {
     return SearchHistory::toMemory(entries(m_searchText));
 }
-void TextSearchDialog::setSearchTextHistory(const QString &history)
-{
-    setEntries(m_searchText, SearchHistory::fromMemory(history));
-}
 QStringList TextSearchDialog::searchEntries() const
 {
     return entries(m_searchText);
@@ -198,10 +194,6 @@ void TextSearchDialog::setSearchInSelectionOnly(bool on)
 bool TextSearchDialog::searchRegularExpression() const
 {
     return m_regularExpression->isChecked();
-}
-void TextSearchDialog::setSearchRegularExpression(bool on)
-{
-    m_regularExpression->setChecked(on);
 }
 
 void TextSearchDialog::done(int result)

@@ -27,7 +27,6 @@ public:
     // The first 10 entries joined by CR LF; setting replaces all entries by the
     // lines of the value.
     QString searchTextHistory() const;
-    void setSearchTextHistory(const QString &history);
     // All entries of the list.
     QStringList searchEntries() const;
     void setSearchEntries(const QStringList &entries);
@@ -43,7 +42,6 @@ public:
     bool searchInSelectionOnly() const;
     void setSearchInSelectionOnly(bool on);
     bool searchRegularExpression() const;
-    void setSearchRegularExpression(bool on);
 
     void done(int result) override;
 

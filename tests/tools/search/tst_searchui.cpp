@@ -94,21 +94,21 @@ class TestSearchUi : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QMainWindow> m_main;
-    QsciScintilla *m_editor = nullptr;
+    QsciScintilla *m_scintilla = nullptr;
     std::unique_ptr<SearchController> m_search;
 
     QString data() const { return ProgramFolder::dataFolder(); }
 
     void setLines(const QStringList &lines)
     {
-        m_editor->setText(lines.join("\r\n"));
-        m_editor->setCursorPosition(0, 0);
+        m_scintilla->setText(lines.join("\r\n"));
+        m_scintilla->setCursorPosition(0, 0);
     }
     QStringList lines() const
     {
         QStringList out;
-        for (int i = 0; i < m_editor->lines(); ++i) {
-            QString t = m_editor->text(i);
+        for (int i = 0; i < m_scintilla->lines(); ++i) {
+            QString t = m_scintilla->text(i);
             while (t.endsWith('\n') || t.endsWith('\r'))
                 t.chop(1);
             out << t;
@@ -118,15 +118,15 @@ private:
     // anchor line, anchor index, caret line, caret index
     QList<int> selection() const
     {
-        ScintillaSearchDocument doc(m_editor);
-        const TextPos a = doc.textPosOf(m_editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
-        const TextPos c = doc.textPosOf(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        ScintillaSearchDocument doc(m_scintilla);
+        const TextPos a = doc.textPosOf(m_scintilla->SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+        const TextPos c = doc.textPosOf(m_scintilla->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
         return {a.line, a.column, c.line, c.column};
     }
     void select(int al, int ac, int cl, int cc)
     {
-        ScintillaSearchDocument doc(m_editor);
-        m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, doc.positionOf(al, ac),
+        ScintillaSearchDocument doc(m_scintilla);
+        m_scintilla->SendScintilla(QsciScintillaBase::SCI_SETSEL, doc.positionOf(al, ac),
                                 doc.positionOf(cl, cc));
     }
 
@@ -139,11 +139,11 @@ private Q_SLOTS:
         ProgramFolder::setPath(m_dir->path());
         m_main = std::make_unique<QMainWindow>();
         m_main->setGeometry(40, 40, 900, 640);
-        m_editor = new QsciScintilla(m_main.get());
-        m_editor->setUtf8(true);
-        m_editor->setEolMode(QsciScintilla::EolWindows);
-        m_main->setCentralWidget(m_editor);
-        m_search = std::make_unique<SearchController>(m_editor, m_main.get());
+        m_scintilla = new QsciScintilla(m_main.get());
+        m_scintilla->setUtf8(true);
+        m_scintilla->setEolMode(QsciScintilla::EolWindows);
+        m_main->setCentralWidget(m_scintilla);
+        m_search = std::make_unique<SearchController>(m_scintilla, m_main.get());
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     }
@@ -182,7 +182,7 @@ private Q_SLOTS:
     void searchWalk()
     {
         setLines({"a br and br", "none"});
-        m_editor->setCursorPosition(1, 2);
+        m_scintilla->setCursorPosition(1, 2);
         ModalScript script;
         script.then(fill("br")).then(ModalScript::ok());
         m_search->openSearchDialog(false);
@@ -438,11 +438,11 @@ private Q_SLOTS:
         for (const QString &l : labels)
             QCOMPARE(l, QString("Replace this occurrence of \"a\"?"));
         for (int i = 0; i < undos; ++i) {
-            QVERIFY(m_editor->isUndoAvailable());
-            m_editor->undo();
+            QVERIFY(m_scintilla->isUndoAvailable());
+            m_scintilla->undo();
         }
         QCOMPARE(lines(), text);
-        QVERIFY(!m_editor->isUndoAvailable());
+        QVERIFY(!m_scintilla->isUndoAvailable());
         QVERIFY(m_main->findChildren<ConfirmReplaceDialog *>().isEmpty()); // destroyed after the run
     }
 
@@ -456,22 +456,22 @@ private Q_SLOTS:
         text[3] = "find me";
         text[150] = "find me";
         setLines(text);
-        ScintillaSearchDocument doc(m_editor);
+        ScintillaSearchDocument doc(m_scintilla);
         QList<QPoint> lineTops;
         ModalScript script;
         auto answer = [&](int line) {
             return [&, line](QWidget *w) {
                 const long pos = doc.positionOf(line, 0);
                 const int y =
-                    int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
-                lineTops << m_editor->viewport()->mapToGlobal(QPoint(0, y));
+                    int(m_scintilla->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+                lineTops << m_scintilla->viewport()->mapToGlobal(QPoint(0, y));
                 ModalScript::click("skipButton")(w);
             };
         };
         script.then(fill("find", {}, "X")).then(answer(3)).then(answer(150));
         m_search->openSearchDialog(true);
         QCOMPARE(script.geometries.size(), 3);
-        const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        const int lineHeight = int(m_scintilla->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
         const QRect area(m_main->mapToGlobal(QPoint(0, 0)), m_main->size());
         const QRect first = script.geometries[1];
         const QRect second = script.geometries[2];
@@ -527,7 +527,7 @@ private Q_SLOTS:
     void selectedOnlyWithoutSelection()
     {
         setLines({"ab ab"});
-        m_editor->setCursorPosition(0, 1);
+        m_scintilla->setCursorPosition(0, 1);
         ModalScript script;
         script.then(fill("ab", {"selectedOnly", "fromCursor"}));
         m_search->openSearchDialog(false);
@@ -537,9 +537,9 @@ private Q_SLOTS:
     void columnSelection()
     {
         setLines({"ab xx ab xx", "xx ab xx ab", "ab"});
-        ScintillaSearchDocument doc(m_editor);
-        m_editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, doc.positionOf(0, 2));
-        m_editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, doc.positionOf(1, 8));
+        ScintillaSearchDocument doc(m_scintilla);
+        m_scintilla->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, doc.positionOf(0, 2));
+        m_scintilla->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, doc.positionOf(1, 8));
         const SearchSelection sel = doc.selection();
         QCOMPARE(int(sel.mode), int(SearchSelection::Mode::Column));
         QCOMPARE(sel.leftColumn, 2);
@@ -696,8 +696,8 @@ private Q_SLOTS:
     void nonAsciiLines()
     {
         setLines({QString::fromUtf8("é a ü a"), QString::fromUtf8("\xF0\x9F\x98\x80 a")});
-        ScintillaSearchDocument doc(m_editor);
-        QSignalSpy changes(m_editor, &QsciScintilla::textChanged);
+        ScintillaSearchDocument doc(m_scintilla);
+        QSignalSpy changes(m_scintilla, &QsciScintilla::textChanged);
         SearchOptions o;
         o.entireScope = o.replace = o.replaceAll = true;
         PlainMatcher m("a", false, false);

@@ -1,4 +1,4 @@
-#include "colourbutton.h"
+#include "colourtoolbutton.h"
 
 #include "colourpalette.h"
 
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QWidgetAction>
 
-ColourButton::ColourButton(QWidget *parent) : QToolButton(parent)
+ColourToolButton::ColourToolButton(QWidget *parent) : QToolButton(parent)
 {
     setObjectName(QStringLiteral("colourButton"));
     setFixedSize(57, 36);
@@ -36,7 +36,7 @@ ColourButton::ColourButton(QWidget *parent) : QToolButton(parent)
     refreshFace();
 }
 
-void ColourButton::setColourValue(ColourValue colour)
+void ColourToolButton::setColourValue(ColourValue colour)
 {
     if (colour == m_colour)
         return;
@@ -45,7 +45,7 @@ void ColourButton::setColourValue(ColourValue colour)
     Q_EMIT colourChanged(colour);
 }
 
-QString ColourButton::colourName(ColourValue colour)
+QString ColourToolButton::colourName(ColourValue colour)
 {
     if (colour == kAutomaticColour)
         return QStringLiteral("Automatic");
@@ -58,7 +58,7 @@ QString ColourButton::colourName(ColourValue colour)
     return QLatin1Char('#') + colourCode(colour);
 }
 
-void ColourButton::chooseOtherColour()
+void ColourToolButton::chooseOtherColour()
 {
     const QColor start(colourRed(m_colour), colourGreen(m_colour), colourBlue(m_colour));
     const QColor chosen = QColorDialog::getColor(start, this, QStringLiteral("Color"));
@@ -81,7 +81,7 @@ void ColourButton::chooseOtherColour()
     setColourValue(value);
 }
 
-void ColourButton::refreshFace()
+void ColourToolButton::refreshFace()
 {
     const QSize size = iconSize();
     QPixmap pixmap(size * 2);

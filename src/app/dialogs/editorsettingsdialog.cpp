@@ -1,6 +1,6 @@
-#include "editoroptionsdialog.h"
+#include "editorsettingsdialog.h"
 
-#include "colorbutton.h"
+#include "colourswatchbutton.h"
 #include "fontchooser.h"
 #include "keystrokespage.h"
 
@@ -17,9 +17,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-EditorOptionsDialog::EditorOptionsDialog(const EditorOpt &opt, QWidget *parent) : QDialog(parent), m_base(opt)
+EditorSettingsDialog::EditorSettingsDialog(const EditorSettings &opt, QWidget *parent) : QDialog(parent), m_base(opt)
 {
-    setObjectName(QStringLiteral("EditorOptionsDialog"));
+    setObjectName(QStringLiteral("EditorSettingsDialog"));
     setWindowTitle(tr("Editor Options"));
     setModal(true);
 
@@ -48,23 +48,23 @@ EditorOptionsDialog::EditorOptionsDialog(const EditorOpt &opt, QWidget *parent) 
     resize(700, sizeHint().height());
 }
 
-bool EditorOptionsDialog::execute(EditorOpt &opt, QWidget *parent)
+bool EditorSettingsDialog::execute(EditorSettings &opt, QWidget *parent)
 {
-    EditorOptionsDialog dialog(opt, parent);
+    EditorSettingsDialog dialog(opt, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     opt = dialog.options();
     return true;
 }
 
-QCheckBox *EditorOptionsDialog::check(const QString &objectName, const QString &text)
+QCheckBox *EditorSettingsDialog::check(const QString &objectName, const QString &text)
 {
     auto *box = new QCheckBox(text, this);
     box->setObjectName(objectName);
     return box;
 }
 
-QSpinBox *EditorOptionsDialog::spin(const QString &objectName, int min, int max, const QString &suffix)
+QSpinBox *EditorSettingsDialog::spin(const QString &objectName, int min, int max, const QString &suffix)
 {
     auto *box = new QSpinBox(this);
     box->setObjectName(objectName);
@@ -73,7 +73,7 @@ QSpinBox *EditorOptionsDialog::spin(const QString &objectName, int min, int max,
     return box;
 }
 
-QWidget *EditorOptionsDialog::buildDisplayPage()
+QWidget *EditorSettingsDialog::buildDisplayPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("DisplayPage"));
@@ -92,10 +92,10 @@ QWidget *EditorOptionsDialog::buildDisplayPage()
     m_gutterWidth = spin(QStringLiteral("GutterWidthSpin"), 8, 200, px);
     m_gutterFont = new FontChooser(tr("Gutter font"), tr("Chan&ge..."), gutterGroup);
     m_gutterFont->setObjectName(QStringLiteral("GutterFontChooser"));
-    m_gutterColor = new ColorButton(tr("Gutter colour"), gutterGroup);
-    m_gutterColor->setObjectName(QStringLiteral("GutterColorButton"));
-    m_gutterTextColor = new ColorButton(tr("Line number colour"), gutterGroup);
-    m_gutterTextColor->setObjectName(QStringLiteral("GutterTextColorButton"));
+    m_gutterColour = new ColourSwatchButton(tr("Gutter colour"), gutterGroup);
+    m_gutterColour->setObjectName(QStringLiteral("GutterColourButton"));
+    m_gutterTextColour = new ColourSwatchButton(tr("Line number colour"), gutterGroup);
+    m_gutterTextColour->setObjectName(QStringLiteral("GutterTextColourButton"));
     auto *gutterForm = new QFormLayout(gutterGroup);
     gutterForm->addRow(m_gutterVisible);
     gutterForm->addRow(m_lineNumbers);
@@ -103,22 +103,22 @@ QWidget *EditorOptionsDialog::buildDisplayPage()
     gutterForm->addRow(m_gutterAuto);
     gutterForm->addRow(tr("Wi&dth:"), m_gutterWidth);
     gutterForm->addRow(tr("Font:"), m_gutterFont);
-    auto *gutterColors = new QHBoxLayout;
-    gutterColors->addWidget(m_gutterColor);
-    gutterColors->addWidget(new QLabel(tr("Numbers:"), gutterGroup));
-    gutterColors->addWidget(m_gutterTextColor);
-    gutterColors->addStretch(1);
-    gutterForm->addRow(tr("Colour:"), gutterColors);
+    auto *gutterColours = new QHBoxLayout;
+    gutterColours->addWidget(m_gutterColour);
+    gutterColours->addWidget(new QLabel(tr("Numbers:"), gutterGroup));
+    gutterColours->addWidget(m_gutterTextColour);
+    gutterColours->addStretch(1);
+    gutterForm->addRow(tr("Colour:"), gutterColours);
 
     auto *edgeGroup = new QGroupBox(tr("Right edge"), page);
     m_edgeVisible = check(QStringLiteral("RightEdgeCheck"), tr("Show right &edge"));
     m_edgeColumn = spin(QStringLiteral("RightEdgeSpin"), 1, 1024);
-    m_edgeColor = new ColorButton(tr("Right edge colour"), edgeGroup);
-    m_edgeColor->setObjectName(QStringLiteral("RightEdgeColorButton"));
+    m_edgeColour = new ColourSwatchButton(tr("Right edge colour"), edgeGroup);
+    m_edgeColour->setObjectName(QStringLiteral("RightEdgeColourButton"));
     auto *edgeForm = new QFormLayout(edgeGroup);
     edgeForm->addRow(m_edgeVisible);
     edgeForm->addRow(tr("Col&umn:"), m_edgeColumn);
-    edgeForm->addRow(tr("Colour:"), m_edgeColor);
+    edgeForm->addRow(tr("Colour:"), m_edgeColour);
 
     auto *spacingGroup = new QGroupBox(tr("Line spacing and tabs"), page);
     m_ascent = spin(QStringLiteral("ExtraAscentSpin"), 0, 20, px);
@@ -134,24 +134,24 @@ QWidget *EditorOptionsDialog::buildDisplayPage()
     m_caretPeriod = spin(QStringLiteral("CaretBlinkSpin"), 0, 5000, tr(" ms"));
     m_caretPeriod->setSingleStep(50);
     m_caretPeriod->setSpecialValueText(tr("no blinking"));
-    m_caretColor = new ColorButton(tr("Caret colour"), caretGroup);
-    m_caretColor->setObjectName(QStringLiteral("CaretColorButton"));
+    m_caretColour = new ColourSwatchButton(tr("Caret colour"), caretGroup);
+    m_caretColour->setObjectName(QStringLiteral("CaretColourButton"));
     m_insertCaret = new QComboBox(caretGroup);
     m_insertCaret->setObjectName(QStringLiteral("InsertCaretCombo"));
-    m_insertCaret->addItem(tr("Vertical line"), int(EditorOpt::CaretStyle::Line));
-    m_insertCaret->addItem(tr("Block"), int(EditorOpt::CaretStyle::Block));
-    m_insertCaret->addItem(tr("Invisible"), int(EditorOpt::CaretStyle::Invisible));
+    m_insertCaret->addItem(tr("Vertical line"), int(EditorSettings::CaretStyle::Line));
+    m_insertCaret->addItem(tr("Block"), int(EditorSettings::CaretStyle::Block));
+    m_insertCaret->addItem(tr("Invisible"), int(EditorSettings::CaretStyle::Invisible));
     m_caretLine = check(QStringLiteral("CaretLineCheck"), tr("&Highlight the current line"));
-    m_caretLineColor = new ColorButton(tr("Current line colour"), caretGroup);
-    m_caretLineColor->setObjectName(QStringLiteral("CaretLineColorButton"));
+    m_caretLineColour = new ColourSwatchButton(tr("Current line colour"), caretGroup);
+    m_caretLineColour->setObjectName(QStringLiteral("CaretLineColourButton"));
     auto *caretForm = new QFormLayout(caretGroup);
     caretForm->addRow(tr("Insert c&aret:"), m_insertCaret);
     caretForm->addRow(tr("W&idth:"), m_caretWidth);
     caretForm->addRow(tr("B&link period:"), m_caretPeriod);
-    caretForm->addRow(tr("Colour:"), m_caretColor);
+    caretForm->addRow(tr("Colour:"), m_caretColour);
     auto *caretLine = new QHBoxLayout;
     caretLine->addWidget(m_caretLine);
-    caretLine->addWidget(m_caretLineColor);
+    caretLine->addWidget(m_caretLineColour);
     caretLine->addStretch(1);
     caretForm->addRow(caretLine);
 
@@ -169,11 +169,11 @@ QWidget *EditorOptionsDialog::buildDisplayPage()
     columns->addLayout(right, 1);
 
     for (QCheckBox *box : {m_gutterVisible, m_lineNumbers, m_gutterAuto, m_edgeVisible, m_caretLine})
-        connect(box, &QCheckBox::toggled, this, &EditorOptionsDialog::updateEnabling);
+        connect(box, &QCheckBox::toggled, this, &EditorSettingsDialog::updateEnabling);
     return page;
 }
 
-QWidget *EditorOptionsDialog::buildOptionsPage()
+QWidget *EditorSettingsDialog::buildOptionsPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("OptionsPage"));
@@ -205,7 +205,7 @@ QWidget *EditorOptionsDialog::buildOptionsPage()
     return page;
 }
 
-void EditorOptionsDialog::load(const EditorOpt &o)
+void EditorSettingsDialog::load(const EditorSettings &o)
 {
     m_font->setFontChoice(o.fontFamily, o.fontSize);
     m_gutterVisible->setChecked(o.gutterVisible);
@@ -214,19 +214,19 @@ void EditorOptionsDialog::load(const EditorOpt &o)
     m_gutterAuto->setChecked(o.gutterAutoWidth);
     m_gutterWidth->setValue(o.gutterWidth);
     m_gutterFont->setFontChoice(o.gutterFontFamily, o.gutterFontSize);
-    m_gutterColor->setColor(o.gutterColor);
-    m_gutterTextColor->setColor(o.gutterTextColor);
+    m_gutterColour->setColour(o.gutterColour);
+    m_gutterTextColour->setColour(o.gutterTextColour);
     m_edgeVisible->setChecked(o.rightEdgeVisible);
     m_edgeColumn->setValue(o.rightEdgeColumn);
-    m_edgeColor->setColor(o.rightEdgeColor);
+    m_edgeColour->setColour(o.rightEdgeColour);
     m_ascent->setValue(o.extraLineAscent);
     m_descent->setValue(o.extraLineDescent);
     m_tabWidth->setValue(o.tabWidth);
     m_caretWidth->setValue(o.caretWidth);
     m_caretPeriod->setValue(o.caretBlinkPeriod);
-    m_caretColor->setColor(o.caretColor);
+    m_caretColour->setColour(o.caretColour);
     m_caretLine->setChecked(o.caretLineVisible);
-    m_caretLineColor->setColor(o.caretLineColor);
+    m_caretLineColour->setColour(o.caretLineColour);
     m_insertCaret->setCurrentIndex(m_insertCaret->findData(int(o.insertCaret)));
 
     m_autoIndent->setChecked(o.autoIndent);
@@ -243,7 +243,7 @@ void EditorOptionsDialog::load(const EditorOpt &o)
     updateEnabling();
 }
 
-void EditorOptionsDialog::updateEnabling()
+void EditorSettingsDialog::updateEnabling()
 {
     const bool gutter = m_gutterVisible->isChecked();
     m_lineNumbers->setEnabled(gutter);
@@ -251,15 +251,15 @@ void EditorOptionsDialog::updateEnabling()
     m_gutterAuto->setEnabled(gutter && m_lineNumbers->isChecked());
     m_gutterWidth->setEnabled(gutter && m_lineNumbers->isChecked() && !m_gutterAuto->isChecked());
     m_edgeColumn->setEnabled(m_edgeVisible->isChecked());
-    m_edgeColor->setEnabled(m_edgeVisible->isChecked());
-    m_caretLineColor->setEnabled(m_caretLine->isChecked());
+    m_edgeColour->setEnabled(m_edgeVisible->isChecked());
+    m_caretLineColour->setEnabled(m_caretLine->isChecked());
 }
 
-EditorOpt EditorOptionsDialog::options() const
+EditorSettings EditorSettingsDialog::options() const
 {
     // Start from the settings handed in, so that values the dialog does not
     // show pass through unchanged.
-    EditorOpt o = m_base;
+    EditorSettings o = m_base;
     o.fontFamily = m_font->family();
     o.fontSize = m_font->pointSize();
     o.gutterVisible = m_gutterVisible->isChecked();
@@ -269,20 +269,20 @@ EditorOpt EditorOptionsDialog::options() const
     o.gutterWidth = m_gutterWidth->value();
     o.gutterFontFamily = m_gutterFont->family();
     o.gutterFontSize = m_gutterFont->pointSize();
-    o.gutterColor = m_gutterColor->color();
-    o.gutterTextColor = m_gutterTextColor->color();
+    o.gutterColour = m_gutterColour->colour();
+    o.gutterTextColour = m_gutterTextColour->colour();
     o.rightEdgeVisible = m_edgeVisible->isChecked();
     o.rightEdgeColumn = m_edgeColumn->value();
-    o.rightEdgeColor = m_edgeColor->color();
+    o.rightEdgeColour = m_edgeColour->colour();
     o.extraLineAscent = m_ascent->value();
     o.extraLineDescent = m_descent->value();
     o.tabWidth = m_tabWidth->value();
     o.caretWidth = m_caretWidth->value();
     o.caretBlinkPeriod = m_caretPeriod->value();
-    o.caretColor = m_caretColor->color();
+    o.caretColour = m_caretColour->colour();
     o.caretLineVisible = m_caretLine->isChecked();
-    o.caretLineColor = m_caretLineColor->color();
-    o.insertCaret = EditorOpt::CaretStyle(m_insertCaret->currentData().toInt());
+    o.caretLineColour = m_caretLineColour->colour();
+    o.insertCaret = EditorSettings::CaretStyle(m_insertCaret->currentData().toInt());
 
     o.autoIndent = m_autoIndent->isChecked();
     o.tabsToSpaces = m_tabsToSpaces->isChecked();

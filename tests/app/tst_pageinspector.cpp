@@ -3,7 +3,7 @@
 #include "app/codeeditor.h"
 #include "app/findingspanel.h"
 #include "app/mainwindow.h"
-#include "app/pageassistant.h"
+#include "app/pageinspector.h"
 #include "app/settingsstore.h"
 #include "apptest.h"
 #include "preview/previewoptions.h"
@@ -31,13 +31,13 @@ void writePage(const QString &path, const QByteArray &text)
 
 } // namespace
 
-class TestPageAssistant : public QObject
+class TestPageInspector : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<MainWindow> form;
     CodeEditor *editor = nullptr;
-    PageAssistant *assistant = nullptr;
+    PageInspector *inspector = nullptr;
     QTemporaryDir pages;
     QString npcPage, chatPage, helpPage;
 
@@ -48,8 +48,8 @@ class TestPageAssistant : public QObject
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         editor = form->findChild<CodeEditor *>();
-        assistant = form->findChild<PageAssistant *>();
-        QVERIFY(editor && assistant);
+        inspector = form->findChild<PageInspector *>();
+        QVERIFY(editor && inspector);
         editor->setFocus();
     }
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
             editor->setModified(false);
         form.reset();
         editor = nullptr;
-        assistant = nullptr;
+        inspector = nullptr;
     }
 
     void findingsFollowTheRefresh()
@@ -91,7 +91,7 @@ private Q_SLOTS:
         editor->selectAll();
         editor->replaceSelection(
             "<html><body>\r\n<font color=\"#FF0000\">Hi</font> <b>x</b>\r\n</body></html>");
-        auto *panel = assistant->findingsPanel();
+        auto *panel = inspector->findingsPanel();
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 3, 6000);
         QCOMPARE(panel->topLevelItem(0)->text(0), QStringLiteral("2:14"));
         QCOMPARE(panel->topLevelItem(0)->text(3), QStringLiteral("colour"));
@@ -114,9 +114,9 @@ private Q_SLOTS:
         // The finding is underlined, and its message shows on hover.
         const long at = editor->positionFromLineIndex(1, 13);
         QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
-                                      PageAssistant::kFirstIndicator + int(Severity::Warning), at));
+                                      PageInspector::kFirstIndicator + int(Severity::Warning), at));
         QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
-                                       PageAssistant::kFirstIndicator + int(Severity::Warning),
+                                       PageInspector::kFirstIndicator + int(Severity::Warning),
                                        editor->positionFromLineIndex(1, 2)));
         Q_EMIT editor->SCN_DWELLSTART(int(at), 10, 10);
         QTRY_VERIFY(QToolTip::text().contains("write the colour without #"));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         editor->replaceSelection("<html><body>fine</body></html>");
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 0, 6000);
         QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
-                                       PageAssistant::kFirstIndicator + int(Severity::Warning), 13L));
+                                       PageInspector::kFirstIndicator + int(Severity::Warning), 13L));
     }
 
     // The notes of a finding below it; a double click on one goes to its place.
@@ -143,7 +143,7 @@ private Q_SLOTS:
                         "</body></html>\r\n");
         open({page});
         waitForTitle("30001.htm");
-        auto *panel = assistant->findingsPanel();
+        auto *panel = inspector->findingsPanel();
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
         QTreeWidgetItem *misnested = panel->topLevelItem(0);
         QCOMPARE(misnested->text(3), QStringLiteral("misnested-tag"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
     {
         open({npcPage});
         waitForTitle("30001-1.htm");
-        QTreeWidget *list = assistant->actionsList()->list();
+        QTreeWidget *list = inspector->actionsList()->list();
         QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 3, 6000);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("More"));
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("bypass -h npc_%objectId%_Chat 2"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItem(2)->text(3), QString()); // leads to no page
 
         // A double click goes to the line; a button's action leads to no page.
-        assistant->panel()->setCurrentWidget(assistant->actionsList());
+        inspector->panel()->setCurrentWidget(inspector->actionsList());
         QTRY_VERIFY(list->isVisible() && list->viewport()->height() > 0);
         list->scrollToItem(list->topLevelItem(2));
         const QPoint row = list->visualItemRect(list->topLevelItem(2)).center();
@@ -189,7 +189,7 @@ private Q_SLOTS:
         editor->getCursorPosition(&line, &index);
         QCOMPARE(line, 3);
         QCOMPARE(list->currentItem(), list->topLevelItem(2));
-        QPushButton *openButton = assistant->actionsList()->openButton();
+        QPushButton *openButton = inspector->actionsList()->openButton();
         QVERIFY(!openButton->isEnabled());
 
         list->setCurrentItem(list->topLevelItem(1));
@@ -231,7 +231,7 @@ private Q_SLOTS:
                         "</body></html>\r\n");
         open({page});
         waitForTitle("page.htm");
-        auto *panel = assistant->findingsPanel();
+        auto *panel = inspector->findingsPanel();
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 3, 6000);
         QCOMPARE(panel->topLevelItem(0)->text(3), QStringLiteral("colour"));
         QCOMPARE(panel->topLevelItem(0)->text(1), QStringLiteral("error"));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         editor->selectAll();
         editor->replaceSelection("<html><body><img src=\"L2UI.Nope\" width=1 height=1>"
                                  "<img src=\"l2iu.x\" width=1 height=1></body></html>");
-        auto *panel = assistant->findingsPanel();
+        auto *panel = inspector->findingsPanel();
         // Without a client or its textures, nothing is said of L2UI.Nope.
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
         QVERIFY(panel->topLevelItem(0)->text(2).contains(
@@ -271,7 +271,7 @@ private Q_SLOTS:
             static_cast<QDialog *>(dialog)->accept();
         });
         form->findChild<QToolButton *>("clientTexturesButton")->click();
-        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        QCOMPARE(inspector->clientTexturesFolder(), textures.path());
         editor->append(" ");
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 2, 6000);
         QVERIFY(panel->topLevelItem(0)->text(2).contains(
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(SettingsStore::readPreviewSettings().clientTexturesFolder, textures.path());
         cleanup();
         open({});
-        QCOMPARE(assistant->clientTexturesFolder(), textures.path());
+        QCOMPARE(inspector->clientTexturesFolder(), textures.path());
         SettingsStore::PreviewSettings settings = SettingsStore::readPreviewSettings();
         settings.clientTexturesFolder.clear();
         QVERIFY(SettingsStore::writePreviewSettings(settings));
@@ -304,7 +304,7 @@ private Q_SLOTS:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         editor = form->findChild<CodeEditor *>();
-        assistant = form->findChild<PageAssistant *>();
+        inspector = form->findChild<PageInspector *>();
         editor->setFocus();
         editor->selectAll();
         editor->replaceSelection("<html><body>\r\n\r\n</body></html>");
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(editor->text(1).trimmed(), QStringLiteral("<img src=\"L2UI_CT1.Windows_DF_TooltipBG"));
 
         QTest::keyClicks(editor, "\" width=8 height=8><img src=\"Interface.Nope\" width=8 height=8>");
-        auto *panel = assistant->findingsPanel();
+        auto *panel = inspector->findingsPanel();
         form->refreshPreview();
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
         QVERIFY(panel->topLevelItem(0)->text(2).contains(u"The client has no texture \"Interface.Nope\""));
@@ -381,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-DRAVIK_APP_TEST_MAIN(TestPageAssistant)
-#include "tst_pageassistant.moc"
+DRAVIK_APP_TEST_MAIN(TestPageInspector)
+#include "tst_pageinspector.moc"

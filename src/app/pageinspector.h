@@ -3,6 +3,7 @@
 #include "check/finding.h"
 #include "check/pagelinks.h"
 #include "dialect/texturecatalog.h"
+#include "text/pagefile.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,14 +21,14 @@ class QsciScintilla;
 // under the editor, underlines with the message on hover, the length in the
 // status bar), the list of its links and buttons, the pages they lead to, and
 // completion of tags, attributes, textures and LEVEL.
-class PageAssistant : public QObject
+class PageInspector : public QObject
 {
     Q_OBJECT
 public:
     // Underlines of the editor, one indicator a severity.
     static constexpr int kFirstIndicator = 20;
 
-    explicit PageAssistant(QsciScintilla *editor, QWidget *parent);
+    explicit PageInspector(QsciScintilla *editor, QWidget *parent);
 
     // The tabs "Findings" and "Actions", to be placed under the editor.
     QTabWidget *panel() const { return m_panel; }
@@ -39,7 +40,7 @@ public:
     // Checks the page anew; the preview refresh calls it. The page counts as a
     // community board page when the preview shows it as one or it lies in a
     // community board folder.
-    void refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard = false);
+    void refresh(const PageText &page, const QString &currentFile, bool shownAsCommunityBoard = false);
     const QList<Finding> &findings() const { return m_findings; }
     const QList<PageLink> &links() const { return m_links; }
 

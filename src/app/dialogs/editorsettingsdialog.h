@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editoropt.h"
+#include "editorsettings.h"
 
 #include <QDialog>
 
-class ColorButton;
+class ColourSwatchButton;
 class FontChooser;
 class KeystrokesPage;
 class QCheckBox;
@@ -14,29 +14,29 @@ class QTabWidget;
 
 // "Editor Options": edits a copy of the code editor's settings on the pages
 // Display, Options and Keystrokes.
-class EditorOptionsDialog : public QDialog
+class EditorSettingsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit EditorOptionsDialog(const EditorOpt &opt, QWidget *parent = nullptr);
+    explicit EditorSettingsDialog(const EditorSettings &opt, QWidget *parent = nullptr);
 
     // Shows the dialog modally on opt. Answers whether the user confirmed;
     // opt changes only then.
-    static bool execute(EditorOpt &opt, QWidget *parent);
+    static bool execute(EditorSettings &opt, QWidget *parent);
 
     // The settings as the dialog's controls show them.
-    EditorOpt options() const;
+    EditorSettings options() const;
 
 private:
     QWidget *buildDisplayPage();
     QWidget *buildOptionsPage();
-    void load(const EditorOpt &opt);
+    void load(const EditorSettings &opt);
     void updateEnabling();
     QCheckBox *check(const QString &objectName, const QString &text);
     QSpinBox *spin(const QString &objectName, int min, int max, const QString &suffix = {});
 
-    EditorOpt m_base;
+    EditorSettings m_base;
     QTabWidget *m_tabs = nullptr;
 
     FontChooser *m_font = nullptr;
@@ -46,19 +46,19 @@ private:
     QCheckBox *m_gutterAuto = nullptr;
     QSpinBox *m_gutterWidth = nullptr;
     FontChooser *m_gutterFont = nullptr;
-    ColorButton *m_gutterColor = nullptr;
-    ColorButton *m_gutterTextColor = nullptr;
+    ColourSwatchButton *m_gutterColour = nullptr;
+    ColourSwatchButton *m_gutterTextColour = nullptr;
     QCheckBox *m_edgeVisible = nullptr;
     QSpinBox *m_edgeColumn = nullptr;
-    ColorButton *m_edgeColor = nullptr;
+    ColourSwatchButton *m_edgeColour = nullptr;
     QSpinBox *m_ascent = nullptr;
     QSpinBox *m_descent = nullptr;
     QSpinBox *m_tabWidth = nullptr;
     QSpinBox *m_caretWidth = nullptr;
     QSpinBox *m_caretPeriod = nullptr;
-    ColorButton *m_caretColor = nullptr;
+    ColourSwatchButton *m_caretColour = nullptr;
     QCheckBox *m_caretLine = nullptr;
-    ColorButton *m_caretLineColor = nullptr;
+    ColourSwatchButton *m_caretLineColour = nullptr;
     QComboBox *m_insertCaret = nullptr;
 
     QCheckBox *m_autoIndent = nullptr;

@@ -1,5 +1,5 @@
-#include "app/dialogs/editoropt.h"
-#include "app/dialogs/editoroptionsdialog.h"
+#include "app/dialogs/editorsettings.h"
+#include "app/dialogs/editorsettingsdialog.h"
 #include "dialogtestsupport.h"
 
 #include <Qsci/qscicommandset.h>
@@ -74,7 +74,7 @@ QString otherFamily(const QString &family)
     return family;
 }
 
-int indexOf(const EditorOpt &o, QsciCommand::Command command)
+int indexOf(const EditorSettings &o, QsciCommand::Command command)
 {
     for (int i = 0; i < o.keystrokes.size(); ++i) {
         if (o.keystrokes[i].command == int(command))
@@ -132,12 +132,12 @@ void TestEditorOptions::roundTripKeepsEveryField()
 {
     QFETCH(bool, withLexer);
     auto editor = makeEditor(withLexer);
-    const EditorOpt before = EditorOpt::fromEditor(editor.get());
+    const EditorSettings before = EditorSettings::fromEditor(editor.get());
     QVERIFY(!before.fontFamily.isEmpty());
     QVERIFY(!before.keystrokes.isEmpty());
 
     // Every field away from what the editor has.
-    EditorOpt o = before;
+    EditorSettings o = before;
     o.fontFamily = otherFamily(before.fontFamily);
     o.fontSize = before.fontSize + 3;
     o.gutterVisible = true;
@@ -148,20 +148,20 @@ void TestEditorOptions::roundTripKeepsEveryField()
     o.bookmarkWidth = 21;
     o.gutterFontFamily = otherFamily(before.gutterFontFamily);
     o.gutterFontSize = 11;
-    o.gutterColor = QColor(0x12, 0x34, 0x56);
-    o.gutterTextColor = QColor(0xAB, 0xCD, 0xEF);
+    o.gutterColour = QColor(0x12, 0x34, 0x56);
+    o.gutterTextColour = QColor(0xAB, 0xCD, 0xEF);
     o.rightEdgeVisible = false;
     o.rightEdgeColumn = 120;
-    o.rightEdgeColor = QColor(0x80, 0x10, 0x20);
+    o.rightEdgeColour = QColor(0x80, 0x10, 0x20);
     o.extraLineAscent = 3;
     o.extraLineDescent = 2;
     o.tabWidth = 7;
     o.caretWidth = 3;
     o.caretBlinkPeriod = 0;
-    o.caretColor = QColor(0xC0, 0x00, 0x40);
+    o.caretColour = QColor(0xC0, 0x00, 0x40);
     o.caretLineVisible = false;
-    o.caretLineColor = QColor(0xEE, 0xEE, 0xA0);
-    o.insertCaret = EditorOpt::CaretStyle::Block;
+    o.caretLineColour = QColor(0xEE, 0xEE, 0xA0);
+    o.insertCaret = EditorSettings::CaretStyle::Block;
     o.autoIndent = !before.autoIndent;
     o.tabsToSpaces = !before.tabsToSpaces;
     o.tabIndents = !before.tabIndents;
@@ -182,7 +182,7 @@ void TestEditorOptions::roundTripKeepsEveryField()
     QVERIFY(o != before);
 
     o.applyTo(editor.get());
-    EditorOpt back = EditorOpt::fromEditor(editor.get());
+    EditorSettings back = EditorSettings::fromEditor(editor.get());
     // Field by field first, so that a failure names the field.
     QCOMPARE(back.fontFamily, o.fontFamily);
     QCOMPARE(back.fontSize, o.fontSize);
@@ -192,19 +192,19 @@ void TestEditorOptions::roundTripKeepsEveryField()
     QCOMPARE(back.bookmarkWidth, o.bookmarkWidth);
     QCOMPARE(back.gutterFontFamily, o.gutterFontFamily);
     QCOMPARE(back.gutterFontSize, o.gutterFontSize);
-    QCOMPARE(back.gutterColor, o.gutterColor);
-    QCOMPARE(back.gutterTextColor, o.gutterTextColor);
+    QCOMPARE(back.gutterColour, o.gutterColour);
+    QCOMPARE(back.gutterTextColour, o.gutterTextColour);
     QCOMPARE(back.rightEdgeVisible, o.rightEdgeVisible);
     QCOMPARE(back.rightEdgeColumn, o.rightEdgeColumn);
-    QCOMPARE(back.rightEdgeColor, o.rightEdgeColor);
+    QCOMPARE(back.rightEdgeColour, o.rightEdgeColour);
     QCOMPARE(back.extraLineAscent, o.extraLineAscent);
     QCOMPARE(back.extraLineDescent, o.extraLineDescent);
     QCOMPARE(back.tabWidth, o.tabWidth);
     QCOMPARE(back.caretWidth, o.caretWidth);
     QCOMPARE(back.caretBlinkPeriod, o.caretBlinkPeriod);
-    QCOMPARE(back.caretColor, o.caretColor);
+    QCOMPARE(back.caretColour, o.caretColour);
     QCOMPARE(back.caretLineVisible, o.caretLineVisible);
-    QCOMPARE(back.caretLineColor, o.caretLineColor);
+    QCOMPARE(back.caretLineColour, o.caretLineColour);
     QCOMPARE(int(back.insertCaret), int(o.insertCaret));
     QCOMPARE(back.autoIndent, o.autoIndent);
     QCOMPARE(back.tabsToSpaces, o.tabsToSpaces);
@@ -219,12 +219,12 @@ void TestEditorOptions::roundTripKeepsEveryField()
     QVERIFY(back == o);
 
     // And back again to where the editor started, hidden gutter included.
-    EditorOpt hidden = before;
+    EditorSettings hidden = before;
     hidden.gutterVisible = false;
     hidden.applyTo(editor.get());
-    QVERIFY(EditorOpt::fromEditor(editor.get()) == hidden);
+    QVERIFY(EditorSettings::fromEditor(editor.get()) == hidden);
     before.applyTo(editor.get());
-    QVERIFY(EditorOpt::fromEditor(editor.get()) == before);
+    QVERIFY(EditorSettings::fromEditor(editor.get()) == before);
 }
 
 void TestEditorOptions::appliedSettingsReachTheEditor()
@@ -233,7 +233,7 @@ void TestEditorOptions::appliedSettingsReachTheEditor()
     auto *lexer = editor->lexer();
     // The main window's editor underlines some styles directly.
     editor->SendScintilla(Base::SCI_STYLESETUNDERLINE, QsciLexerHTML::Attribute, 1L);
-    EditorOpt o = EditorOpt::fromEditor(editor.get());
+    EditorSettings o = EditorSettings::fromEditor(editor.get());
     const QString family = otherFamily(o.fontFamily);
     o.fontFamily = family;
     o.fontSize = 14;
@@ -275,7 +275,7 @@ void TestEditorOptions::hiddenGutterStaysHiddenAsLinesGrow()
     // must still win.
     QObject::connect(editor.get(), &QsciScintilla::linesChanged, editor.get(),
                      [e = editor.get()] { e->setMarginWidth(0, 44); });
-    EditorOpt o = EditorOpt::fromEditor(editor.get());
+    EditorSettings o = EditorSettings::fromEditor(editor.get());
     o.gutterVisible = false;
     o.applyTo(editor.get());
     QCOMPARE(editor->marginWidth(0), 0);
@@ -301,7 +301,7 @@ void TestEditorOptions::hiddenGutterStaysHiddenAsLinesGrow()
 void TestEditorOptions::autoSizedGutterFollowsTheLineCount()
 {
     auto editor = makeEditor(true);
-    EditorOpt o = EditorOpt::fromEditor(editor.get());
+    EditorSettings o = EditorSettings::fromEditor(editor.get());
     o.gutterVisible = true;
     o.lineNumbers = true;
     o.gutterAutoWidth = true;
@@ -327,7 +327,7 @@ void TestEditorOptions::swappedKeysBothWork()
     auto editor = makeEditor(false);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorOpt o = EditorOpt::fromEditor(editor.get());
+    EditorSettings o = EditorSettings::fromEditor(editor.get());
     const int lower = indexOf(o, QsciCommand::SelectionLowerCase);
     const int upper = indexOf(o, QsciCommand::SelectionUpperCase);
     QCOMPARE(o.keystrokes[lower].key, kCtrlU);
@@ -362,7 +362,7 @@ void TestEditorOptions::altDragSelectsColumns()
     editor->setText(QStringLiteral("abcdef\nabcdef\nabcdef"));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorOpt o = EditorOpt::fromEditor(editor.get());
+    EditorSettings o = EditorSettings::fromEditor(editor.get());
     o.altSelectsColumns = switchOn;
     o.applyTo(editor.get());
 
@@ -435,8 +435,8 @@ void pressKey(QWidget *dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
 void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
 {
     auto editor = makeEditor(true);
-    const EditorOpt before = EditorOpt::fromEditor(editor.get());
-    EditorOpt opt = before;
+    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    EditorSettings opt = before;
     QString title;
     whenModalShown([&title](QWidget *dialog) {
         title = dialog->windowTitle();
@@ -448,12 +448,12 @@ void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
         clickCheck(child<QAbstractButton>(dialog, "AutoIndentCheck"));
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorSettingsDialog::execute(opt, nullptr));
     QCOMPARE(title, QStringLiteral("Editor Options"));
     QCOMPARE(opt.tabWidth, 6);
     QCOMPARE(opt.autoIndent, !before.autoIndent);
     // Nothing else moved.
-    EditorOpt expected = before;
+    EditorSettings expected = before;
     expected.tabWidth = 6;
     expected.autoIndent = !before.autoIndent;
     QVERIFY(opt == expected);
@@ -466,8 +466,8 @@ void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
 void TestEditorOptions::cancelLeavesOptionsUntouched()
 {
     auto editor = makeEditor(true);
-    const EditorOpt before = EditorOpt::fromEditor(editor.get());
-    EditorOpt opt = before;
+    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    EditorSettings opt = before;
     QStringList pages;
     QStringList buttons;
     whenModalShown([&](QWidget *dialog) {
@@ -485,7 +485,7 @@ void TestEditorOptions::cancelLeavesOptionsUntouched()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "CancelButton");
     });
-    QVERIFY(!EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(!EditorSettingsDialog::execute(opt, nullptr));
     QVERIFY(opt == before);
     QCOMPARE(pages, (QStringList{QStringLiteral("Display"), QStringLiteral("Options"),
                                  QStringLiteral("Keystrokes")}));
@@ -497,7 +497,7 @@ void TestEditorOptions::cancelLeavesOptionsUntouched()
         child<QSpinBox>(dialog, "TabWidthSpin")->setValue(9);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QVERIFY(!EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(!EditorSettingsDialog::execute(opt, nullptr));
     QVERIFY(opt == before);
 }
 
@@ -506,7 +506,7 @@ void TestEditorOptions::reassignedKeystrokeRunsOnTheEditor()
     auto editor = makeEditor(true);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorOpt opt = EditorOpt::fromEditor(editor.get());
+    EditorSettings opt = EditorSettings::fromEditor(editor.get());
     QVERIFY(opt.keystrokeUsing(kCtrlJ) < 0);
     QString usage;
     whenModalShown([&usage](QWidget *dialog) {
@@ -516,7 +516,7 @@ void TestEditorOptions::reassignedKeystrokeRunsOnTheEditor()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorSettingsDialog::execute(opt, nullptr));
     QVERIFY2(usage.contains(QStringLiteral("not assigned")), qPrintable(usage));
     const int upper = indexOf(opt, QsciCommand::SelectionUpperCase);
     QCOMPARE(opt.keystrokes[upper].key, kCtrlJ);
@@ -545,8 +545,8 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
 {
     QFETCH(bool, agree);
     auto editor = makeEditor(false);
-    const EditorOpt before = EditorOpt::fromEditor(editor.get());
-    EditorOpt opt = before;
+    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    EditorSettings opt = before;
     QString warning;
     QString usage;
     whenModalShown([&](QWidget *dialog) {
@@ -566,7 +566,7 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
         clickButton(dialog, "AssignKeyButton");
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorSettingsDialog::execute(opt, nullptr));
     QVERIFY2(usage.contains(QStringLiteral("Convert selection to lower case")), qPrintable(usage));
     QVERIFY2(warning.contains(QStringLiteral("already assigned to \"Convert selection to lower case\"")),
              qPrintable(warning));
@@ -584,7 +584,7 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
 void TestEditorOptions::alternateKeyAssignAndClear()
 {
     auto editor = makeEditor(false);
-    EditorOpt opt = EditorOpt::fromEditor(editor.get());
+    EditorSettings opt = EditorSettings::fromEditor(editor.get());
     const int upper = indexOf(opt, QsciCommand::SelectionUpperCase);
     const int key = opt.keystrokes[upper].key;
     whenModalShown([](QWidget *dialog) {
@@ -601,11 +601,11 @@ void TestEditorOptions::alternateKeyAssignAndClear()
         QCOMPARE(table->item(table->currentRow(), 1)->text(), QString());
         clickButton(dialog, "OkButton");
     });
-    QVERIFY(EditorOptionsDialog::execute(opt, nullptr));
+    QVERIFY(EditorSettingsDialog::execute(opt, nullptr));
     QVERIFY(key != 0);
     QCOMPARE(opt.keystrokes[upper].key, 0);
     QCOMPARE(opt.keystrokes[upper].alternateKey, kCtrlJ);
 }
 
 QTEST_MAIN(TestEditorOptions)
-#include "tst_editoroptions.moc"
+#include "tst_editorsettings.moc"

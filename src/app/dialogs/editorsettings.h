@@ -20,7 +20,7 @@ struct EditorKeystroke {
 // A copy of the code editor's display and behaviour settings. Take one from
 // an editor with fromEditor(), change it (the Editor Options dialog does),
 // and give it back with applyTo(). Nothing here is stored between runs.
-class EditorOpt
+class EditorSettings
 {
 public:
     enum class CaretStyle { Line, Block, Invisible };
@@ -39,13 +39,13 @@ public:
     int bookmarkWidth = 16;
     QString gutterFontFamily;
     int gutterFontSize = 7;
-    QColor gutterColor;     // background
-    QColor gutterTextColor; // line numbers
+    QColor gutterColour;     // background
+    QColor gutterTextColour; // line numbers
 
     // Right edge.
     bool rightEdgeVisible = true;
     int rightEdgeColumn = 80;
-    QColor rightEdgeColor;
+    QColor rightEdgeColour;
 
     // Extra pixels above and below every line.
     int extraLineAscent = 0;
@@ -55,9 +55,9 @@ public:
     // Caret.
     int caretWidth = 1;         // 0 to 3 pixels
     int caretBlinkPeriod = 500; // ms, 0 = no blinking
-    QColor caretColor;
+    QColor caretColour;
     bool caretLineVisible = true;
-    QColor caretLineColor;
+    QColor caretLineColour;
     CaretStyle insertCaret = CaretStyle::Line;
 
     // Behaviour switches.
@@ -74,12 +74,12 @@ public:
     // Key bindings, in the editor's command order.
     QList<EditorKeystroke> keystrokes;
 
-    static EditorOpt fromEditor(const QsciScintilla *editor);
+    static EditorSettings fromEditor(const QsciScintilla *editor);
     void applyTo(QsciScintilla *editor) const;
 
     // Index of the keystroke entry bound to key (as key or alternate key),
     // leaving out the entry at index except; -1 when none.
     int keystrokeUsing(int key, int except = -1) const;
 
-    bool operator==(const EditorOpt &) const = default;
+    bool operator==(const EditorSettings &) const = default;
 };

@@ -1,4 +1,4 @@
-#include "editoropt.h"
+#include "editorsettings.h"
 
 #include "editorextrastate.h"
 
@@ -50,26 +50,26 @@ QFont withFamilyAndSize(QFont f, const QString &family, int size)
     return f;
 }
 
-EditorOpt::CaretStyle caretStyleFrom(long style)
+EditorSettings::CaretStyle caretStyleFrom(long style)
 {
     switch (style) {
     case Base::CARETSTYLE_BLOCK:
-        return EditorOpt::CaretStyle::Block;
+        return EditorSettings::CaretStyle::Block;
     case Base::CARETSTYLE_INVISIBLE:
-        return EditorOpt::CaretStyle::Invisible;
+        return EditorSettings::CaretStyle::Invisible;
     default:
-        return EditorOpt::CaretStyle::Line;
+        return EditorSettings::CaretStyle::Line;
     }
 }
 
-long caretStyleTo(EditorOpt::CaretStyle style)
+long caretStyleTo(EditorSettings::CaretStyle style)
 {
     switch (style) {
-    case EditorOpt::CaretStyle::Block:
+    case EditorSettings::CaretStyle::Block:
         return Base::CARETSTYLE_BLOCK;
-    case EditorOpt::CaretStyle::Invisible:
+    case EditorSettings::CaretStyle::Invisible:
         return Base::CARETSTYLE_INVISIBLE;
-    case EditorOpt::CaretStyle::Line:
+    case EditorSettings::CaretStyle::Line:
         break;
     }
     return Base::CARETSTYLE_LINE;
@@ -77,9 +77,9 @@ long caretStyleTo(EditorOpt::CaretStyle style)
 
 } // namespace
 
-EditorOpt EditorOpt::fromEditor(const QsciScintilla *e)
+EditorSettings EditorSettings::fromEditor(const QsciScintilla *e)
 {
-    EditorOpt o;
+    EditorSettings o;
 
     if (const QsciLexer *lexer = e->lexer()) {
         const QFont f = lexer->font(lexer->defaultStyle());
@@ -113,12 +113,12 @@ EditorOpt EditorOpt::fromEditor(const QsciScintilla *e)
     }
     o.gutterFontFamily = styleFontFamily(e, Base::STYLE_LINENUMBER);
     o.gutterFontSize = int(send(e, Base::SCI_STYLEGETSIZE, Base::STYLE_LINENUMBER));
-    o.gutterColor = fromScintilla(send(e, Base::SCI_STYLEGETBACK, Base::STYLE_LINENUMBER));
-    o.gutterTextColor = fromScintilla(send(e, Base::SCI_STYLEGETFORE, Base::STYLE_LINENUMBER));
+    o.gutterColour = fromScintilla(send(e, Base::SCI_STYLEGETBACK, Base::STYLE_LINENUMBER));
+    o.gutterTextColour = fromScintilla(send(e, Base::SCI_STYLEGETFORE, Base::STYLE_LINENUMBER));
 
     o.rightEdgeVisible = e->edgeMode() != QsciScintilla::EdgeNone;
     o.rightEdgeColumn = e->edgeColumn();
-    o.rightEdgeColor = e->edgeColor();
+    o.rightEdgeColour = e->edgeColor();
 
     o.extraLineAscent = int(send(e, Base::SCI_GETEXTRAASCENT));
     o.extraLineDescent = int(send(e, Base::SCI_GETEXTRADESCENT));
@@ -126,9 +126,9 @@ EditorOpt EditorOpt::fromEditor(const QsciScintilla *e)
 
     o.caretWidth = int(send(e, Base::SCI_GETCARETWIDTH));
     o.caretBlinkPeriod = int(send(e, Base::SCI_GETCARETPERIOD));
-    o.caretColor = fromScintilla(send(e, Base::SCI_GETCARETFORE));
+    o.caretColour = fromScintilla(send(e, Base::SCI_GETCARETFORE));
     o.caretLineVisible = send(e, Base::SCI_GETCARETLINEVISIBLE) != 0;
-    o.caretLineColor = fromScintilla(send(e, Base::SCI_GETCARETLINEBACK));
+    o.caretLineColour = fromScintilla(send(e, Base::SCI_GETCARETLINEBACK));
     o.insertCaret = caretStyleFrom(send(e, Base::SCI_GETCARETSTYLE));
 
     o.autoIndent = e->autoIndent();
@@ -149,7 +149,7 @@ EditorOpt EditorOpt::fromEditor(const QsciScintilla *e)
     return o;
 }
 
-void EditorOpt::applyTo(QsciScintilla *e) const
+void EditorSettings::applyTo(QsciScintilla *e) const
 {
     if (QsciLexer *lexer = e->lexer()) {
         // Every style keeps its own weight, slant and underline.
@@ -173,10 +173,10 @@ void EditorOpt::applyTo(QsciScintilla *e) const
     if (gutterFontSize > 0)
         gutterFont.setPointSize(gutterFontSize);
     e->setMarginsFont(gutterFont);
-    if (gutterColor.isValid())
-        e->setMarginsBackgroundColor(gutterColor);
-    if (gutterTextColor.isValid())
-        e->setMarginsForegroundColor(gutterTextColor);
+    if (gutterColour.isValid())
+        e->setMarginsBackgroundColor(gutterColour);
+    if (gutterTextColour.isValid())
+        e->setMarginsForegroundColor(gutterTextColour);
     EditorExtraState *state = EditorExtraState::ensure(e);
     state->gutterVisible = gutterVisible;
     state->lineNumbers = lineNumbers;
@@ -193,8 +193,8 @@ void EditorOpt::applyTo(QsciScintilla *e) const
     else if (e->edgeMode() == QsciScintilla::EdgeNone)
         e->setEdgeMode(QsciScintilla::EdgeLine);
     e->setEdgeColumn(rightEdgeColumn);
-    if (rightEdgeColor.isValid())
-        e->setEdgeColor(rightEdgeColor);
+    if (rightEdgeColour.isValid())
+        e->setEdgeColor(rightEdgeColour);
 
     e->SendScintilla(Base::SCI_SETEXTRAASCENT, long(extraLineAscent));
     e->SendScintilla(Base::SCI_SETEXTRADESCENT, long(extraLineDescent));
@@ -202,11 +202,11 @@ void EditorOpt::applyTo(QsciScintilla *e) const
 
     e->setCaretWidth(caretWidth);
     e->SendScintilla(Base::SCI_SETCARETPERIOD, long(caretBlinkPeriod));
-    if (caretColor.isValid())
-        e->setCaretForegroundColor(caretColor);
+    if (caretColour.isValid())
+        e->setCaretForegroundColor(caretColour);
     e->setCaretLineVisible(caretLineVisible);
-    if (caretLineColor.isValid())
-        e->setCaretLineBackgroundColor(caretLineColor);
+    if (caretLineColour.isValid())
+        e->setCaretLineBackgroundColor(caretLineColour);
     e->SendScintilla(Base::SCI_SETCARETSTYLE, caretStyleTo(insertCaret));
 
     e->setAutoIndent(autoIndent);
@@ -259,7 +259,7 @@ void EditorOpt::applyTo(QsciScintilla *e) const
     }
 }
 
-int EditorOpt::keystrokeUsing(int key, int except) const
+int EditorSettings::keystrokeUsing(int key, int except) const
 {
     if (key == 0)
         return -1;

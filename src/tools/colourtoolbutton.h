@@ -10,11 +10,11 @@ class QMenu;
 // colour command (colourClicked); its arrow opens a palette with the standard
 // colours, the user's own colours, "Automatic", "No Color" and
 // "Other Colors...". Choosing in the palette only changes the selection.
-class ColourButton : public QToolButton
+class ColourToolButton : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit ColourButton(QWidget *parent = nullptr);
+    explicit ColourToolButton(QWidget *parent = nullptr);
 
     ColourValue colourValue() const { return m_colour; }
     void setColourValue(ColourValue colour);

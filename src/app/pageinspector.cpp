@@ -1,4 +1,4 @@
-#include "pageassistant.h"
+#include "pageinspector.h"
 #include "actionslist.h"
 #include "check/checkconfig.h"
 #include "check/clienttexturenames.h"
@@ -42,9 +42,9 @@ int underlineEnd(const QString &line, int from)
 
 } // namespace
 
-PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(parent), m_editor(editor)
+PageInspector::PageInspector(QsciScintilla *editor, QWidget *parent) : QObject(parent), m_editor(editor)
 {
-    setObjectName(QStringLiteral("pageAssistant"));
+    setObjectName(QStringLiteral("pageInspector"));
     m_panel = new QTabWidget(parent);
     m_panel->setObjectName(QStringLiteral("pageTools"));
     m_panel->setDocumentMode(true);
@@ -58,16 +58,16 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     textures->setToolTip(QStringLiteral("Name the folder of textures exported from the client: textures "
                                         "missing from it become warnings"));
     textures->setAutoRaise(true);
-    connect(textures, &QToolButton::clicked, this, &PageAssistant::chooseClientTexturesFolder);
+    connect(textures, &QToolButton::clicked, this, &PageInspector::chooseClientTexturesFolder);
     m_panel->setCornerWidget(textures);
     m_lengthLabel = new QLabel(parent);
     m_lengthLabel->setObjectName(QStringLiteral("pageLengthLabel"));
     m_lengthLabel->setToolTip(QStringLiteral("Characters that servers count (comments left out) against the "
                                              "limit of the page's kind"));
 
-    connect(m_findingsPanel, &FindingsPanel::goToRequested, this, &PageAssistant::goTo);
-    connect(m_actionsList, &ActionsList::goToRequested, this, &PageAssistant::goTo);
-    connect(m_actionsList, &ActionsList::openPageRequested, this, &PageAssistant::openPageRequested);
+    connect(m_findingsPanel, &FindingsPanel::goToRequested, this, &PageInspector::goTo);
+    connect(m_actionsList, &ActionsList::goToRequested, this, &PageInspector::goTo);
+    connect(m_actionsList, &ActionsList::openPageRequested, this, &PageInspector::openPageRequested);
 
     const QColor colours[] = {QColor(0xd0, 0x20, 0x20), QColor(0xe0, 0x90, 0x00), QColor(0x30, 0x70, 0xd0)};
     for (int i = 0; i < 3; ++i) {
@@ -76,9 +76,9 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
         m_editor->setIndicatorDrawUnder(true, kFirstIndicator + i);
     }
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 400);
-    connect(m_editor, &QsciScintillaBase::SCN_DWELLSTART, this, &PageAssistant::onDwellStart);
+    connect(m_editor, &QsciScintillaBase::SCN_DWELLSTART, this, &PageInspector::onDwellStart);
     connect(m_editor, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
-    connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageAssistant::onCharAdded);
+    connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &PageInspector::onCharAdded);
 
     // A package's name chosen from the list (it ends with its dot) opens
     // the list of its textures.
@@ -89,7 +89,7 @@ PageAssistant::PageAssistant(QsciScintilla *editor, QWidget *parent) : QObject(p
     m_textures.setShippedFolder(ProgramFolder::imgFolder());
 }
 
-void PageAssistant::chooseClientTexturesFolder()
+void PageInspector::chooseClientTexturesFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(
         m_editor->window(), QStringLiteral("Client textures"), m_clientTexturesFolder);
@@ -99,19 +99,20 @@ void PageAssistant::chooseClientTexturesFolder()
     Q_EMIT clientTexturesFolderChosen(folder);
 }
 
-void PageAssistant::setClientTexturesFolder(const QString &folder)
+void PageInspector::setClientTexturesFolder(const QString &folder)
 {
     m_clientTexturesFolder = folder;
     m_textures.setTexturesFolder(folder);
 }
 
-void PageAssistant::setClient(std::shared_ptr<const ClientFiles> client)
+void PageInspector::setClient(std::shared_ptr<const ClientFiles> client)
 {
     m_textures.setClient(client ? std::make_shared<const ClientTextureNames>(std::move(client)) : nullptr);
 }
 
-void PageAssistant::refresh(const QStringList &lines, const QString &currentFile, bool shownAsCommunityBoard)
+void PageInspector::refresh(const PageText &page, const QString &currentFile, bool shownAsCommunityBoard)
 {
+    const QStringList &lines = page.lines;
     m_currentFile = currentFile;
     CheckOptions options;
     options.pageKind =
@@ -131,6 +132,7 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
             selection = config->applyTo(selection);
     }
     options.ownTexturePackages = selection.ownTexturePackages;
+    options.lineBreaks = page.breaks;
     PageCheckResult result = checkPage(lines, options);
     m_findings = selectFindings(lines, std::move(result.findings), selection);
     m_findingsPanel->showFindings(m_findings);
@@ -148,7 +150,7 @@ void PageAssistant::refresh(const QStringList &lines, const QString &currentFile
     m_actionsList->showLinks(m_links, targets);
 }
 
-void PageAssistant::underlineFindings()
+void PageInspector::underlineFindings()
 {
     for (int i = 0; i < 3; ++i)
         m_editor->clearIndicatorRange(0, 0, m_editor->lines(), 0, kFirstIndicator + i);
@@ -170,7 +172,7 @@ void PageAssistant::underlineFindings()
     }
 }
 
-QStringList PageAssistant::messagesAt(int line, int index) const
+QStringList PageInspector::messagesAt(int line, int index) const
 {
     QStringList messages;
     for (const Underline &u : m_underlines) {
@@ -185,7 +187,7 @@ QStringList PageAssistant::messagesAt(int line, int index) const
     return messages;
 }
 
-void PageAssistant::onDwellStart(int position, int x, int y)
+void PageInspector::onDwellStart(int position, int x, int y)
 {
     if (position < 0)
         return;
@@ -197,14 +199,14 @@ void PageAssistant::onDwellStart(int position, int x, int y)
                            m_editor->viewport());
 }
 
-void PageAssistant::goTo(int line, int column)
+void PageInspector::goTo(int line, int column)
 {
     m_editor->setCursorPosition(std::max(0, line - 1), std::max(0, column - 1));
     m_editor->ensureLineVisible(std::max(0, line - 1));
     m_editor->setFocus();
 }
 
-QString PageAssistant::textBeforeCaret() const
+QString PageInspector::textBeforeCaret() const
 {
     int line = 0, index = 0;
     m_editor->getCursorPosition(&line, &index);
@@ -215,7 +217,7 @@ QString PageAssistant::textBeforeCaret() const
     return text;
 }
 
-void PageAssistant::showCompletion(bool anywhere)
+void PageInspector::showCompletion(bool anywhere)
 {
     const QString before = textBeforeCaret();
     const Completion completion = completionAt(before, &m_textures, anywhere);
@@ -231,19 +233,19 @@ void PageAssistant::showCompletion(bool anywhere)
                             list.constData());
 }
 
-void PageAssistant::onCharAdded(int ch)
+void PageInspector::onCharAdded(int ch)
 {
     if (ch == '<' || ch == '=' || ch == '"' || ch == '\'')
         showCompletion(false);
 }
 
-void PageAssistant::onCompletionChosen(const char *text)
+void PageInspector::onCompletionChosen(const char *text)
 {
     if (text && QByteArray(text).endsWith('.'))
         QTimer::singleShot(0, this, [this] { showCompletion(false); });
 }
 
-bool PageAssistant::eventFilter(QObject *watched, QEvent *event)
+bool PageInspector::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -255,7 +257,7 @@ bool PageAssistant::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void PageAssistant::openActionTarget(const QString &action)
+void PageInspector::openActionTarget(const QString &action)
 {
     const QString target = Dialect::actionTargetPage(Dialect::parseAction(action), m_currentFile);
     if (target.isEmpty()) {

@@ -1,0 +1,149 @@
+// The page document on its own: what it reads, keeps, writes and tracks, and
+// the signals it gives, without a main window around it.
+#include "app/codeeditor.h"
+#include "app/pagedocument.h"
+#include "text/pagefile.h"
+#include "todo/todostore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestPageDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A page keeps the form it was read in, and an unchanged page is
+    // written back byte for byte.
+    void loadAndWriteKeepTheFileForm_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("lineEnd");
+        QTest::addColumn<bool>("finalBreak");
+        using E = DocumentFormat::Encoding;
+        using L = DocumentFormat::LineEnd;
+        QTest::newRow("UTF-8 without mark, LF, no final break")
+            << QByteArray("<html>\nCaf\xC3\xA9</html>") << int(E::Utf8) << int(L::Lf) << false;
+        QTest::newRow("code page, CR LF") << QByteArray("<html>\r\nCaf\xE9</html>\r\n") << int(E::CodePage)
+                                          << int(L::CrLf) << true;
+        QTest::newRow("UTF-8 with mark, CR") << QByteArray("\xEF\xBB\xBF<html>\rx\r") << int(E::Utf8WithMark)
+                                             << int(L::Cr) << true;
+    }
+    void loadAndWriteKeepTheFileForm()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(int, lineEnd);
+        QFETCH(bool, finalBreak);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(path, bytes);
+        CodeEditor editor;
+        PageDocument document(&editor);
+        QSignalSpy files(&document, &PageDocument::fileChanged);
+        QSignalSpy formats(&document, &PageDocument::formatChanged);
+        QSignalSpy loads(&document, &PageDocument::loaded);
+        const PageFile::ReadResult read = PageFile::read(path);
+        QVERIFY(read.ok);
+        document.load(path, read.content);
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(formats.count(), 1);
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(document.file(), path);
+        QCOMPARE(int(document.format().encoding), encoding);
+        QCOMPARE(int(document.format().lineEnd), lineEnd);
+        QCOMPARE(document.format().finalBreak, finalBreak);
+        QVERIFY(!document.isModified());
+        // The page as the checks count it: the file's own line ends.
+        QCOMPARE(document.pageText().breaks.last(), qint8(finalBreak ? (lineEnd == int(DocumentFormat::LineEnd::CrLf) ? 2 : 1) : 0));
+
+        const QString copy = dir.filePath(QStringLiteral("copy.htm"));
+        QString error;
+        QVERIFY(document.write(copy, document.text(), document.format(), &error));
+        QCOMPARE(readBytes(copy), bytes);
+        document.markSaved(copy);
+        QCOMPARE(document.file(), copy);
+        QCOMPARE(files.count(), 2);
+        QVERIFY(!document.isModified());
+    }
+
+    void newPageHasNoFileAndCrLf()
+    {
+        CodeEditor editor;
+        PageDocument document(&editor);
+        QSignalSpy loads(&document, &PageDocument::loaded);
+        DocumentFormat utf8;
+        utf8.encoding = DocumentFormat::Encoding::Utf8;
+        utf8.lineEnd = DocumentFormat::LineEnd::Lf;
+        document.reset(utf8, QStringLiteral("<html>\r\n</html>"));
+        QCOMPARE(loads.count(), 1);
+        QVERIFY(document.isUnnamed());
+        QCOMPARE(document.file(), PageDocument::kUnnamed);
+        QCOMPARE(document.format().encoding, DocumentFormat::Encoding::Utf8);
+        QCOMPARE(document.format().lineEnd, DocumentFormat::LineEnd::CrLf);
+        QVERIFY(document.format().finalBreak);
+        QVERIFY(!document.isModified());
+
+        QSignalSpy formats(&document, &PageDocument::formatChanged);
+        document.setLineEnd(DocumentFormat::LineEnd::Lf);
+        QCOMPARE(formats.count(), 1);
+        QCOMPARE(document.format().lineEnd, DocumentFormat::LineEnd::Lf);
+        QCOMPARE(document.text(), QStringLiteral("<html>\n</html>"));
+        QVERIFY(document.isModified());
+    }
+
+    // The entries of the side file come with the page, follow its lines as
+    // they move, and are written beside the page it is saved as.
+    void todoEntriesFollowThePage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(path, "a\r\nb\r\nc\r\n");
+        writeBytes(TodoStore::sideFileOf(path), "todo={false}[normal];3,\"on c\"\r\n");
+        CodeEditor editor;
+        PageDocument document(&editor);
+        QSignalSpy replaced(&document, &PageDocument::todoEntriesReplaced);
+        document.load(path, PageFile::read(path).content);
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(document.todoStore()->count(), 1);
+        int line = 0;
+        QVERIFY(document.todoStore()->entryLine(0, &line));
+        QCOMPARE(line, 3);
+
+        editor.insertAt(QStringLiteral("new\r\n"), 0, 0);
+        QSignalSpy changed(&document, &PageDocument::todoEntriesChanged);
+        document.updateTodos();
+        QVERIFY(document.todoStore()->entryLine(0, &line));
+        QCOMPARE(line, 4);
+        QCOMPARE(changed.count(), 1);
+
+        const QString other = dir.filePath(QStringLiteral("other.htm"));
+        QString error;
+        QVERIFY(document.write(other, document.text(), document.format(), &error));
+        document.markSaved(other);
+        QVERIFY(readBytes(TodoStore::sideFileOf(other)).contains("];4,"));
+    }
+};
+
+QTEST_MAIN(TestPageDocument)
+#include "tst_pagedocument.moc"
