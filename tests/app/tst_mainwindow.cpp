@@ -2,7 +2,7 @@
 // cycle, word wrap against the window width, the menu, the line-break
 // commands, bookmarks and editing commands.
 #include "app/codeeditor.h"
-#include "app/dialogs/editoropt.h"
+#include "app/dialogs/editorsettings.h"
 #include "app/mainwindow.h"
 #include "apptest.h"
 #include "preview/previewhost.h"
