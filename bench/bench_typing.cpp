@@ -107,17 +107,17 @@ void typeInMainWindow(benchmark::State &state, Where where)
     // TODO entries spread over the document, marked in the editor.
     const int step = lineCount / kTodoEntries;
     for (int i = 0; i < kTodoEntries; ++i)
-        main.m_todoStore->addTodo(QStringLiteral("entry %1").arg(i), 1 + i * step, i % 3, false);
+        main.document()->todoStore()->addTodo(QStringLiteral("entry %1").arg(i), 1 + i * step, i % 3, false);
     main.todoEntriesChanged();
     for (int n = 0; n < 10; ++n) {
-        main.m_editor->setCursorPosition(n * step, 0);
-        main.m_editor->toggleBookmark(n);
+        main.editor()->setCursorPosition(n * step, 0);
+        main.editor()->toggleBookmark(n);
     }
-    main.m_editor->setFocus();
-    g_editorSize = main.m_editor->size();
-    g_editorWrap = main.m_editor->wrapMode();
-    typeAndTime(state, main.m_editor, where);
-    main.m_editor->setModified(false);
+    main.editor()->setFocus();
+    g_editorSize = main.editor()->size();
+    g_editorWrap = main.editor()->wrapMode();
+    typeAndTime(state, main.editor(), where);
+    main.editor()->setModified(false);
     main.close();
 }
 
