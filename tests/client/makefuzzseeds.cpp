@@ -123,6 +123,10 @@ int main(int argc, char **argv)
                 QByteArray(1, '\0') + wrapUnknown(smallPackage, 821));
     ok &= write(wrapper, QStringLiteral("compressed"), QByteArray(1, '\2') + zlibContent(table));
     const QByteArray rsa = wrap(table, 411, QString(), &kKey);
+    // A Ver111 body shorter than the package signature it is checked for
+    // (once found by fuzzing).
+    ok &= write(wrapper, QStringLiteral("package-shorter-than-its-signature"),
+                QByteArray(1, '\0') + wrap(QByteArray("\xc1\x83", 2), 111, QString()));
     ok &= write(wrapper, QStringLiteral("411-blocks"), QByteArray(1, '\3') + rsa.mid(28, rsa.size() - 48));
 
     const QString packages = seeds + QStringLiteral("/texturepackage");
