@@ -145,9 +145,11 @@ void PreviewWindow::togglePage(Page page)
     setActivePage(page);
     if (isVisible())
         updatePlacement();
+    // The keyboard stays where it was: keys typed right after F11 or F12
+    // still reach the editor. A click gives the window the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show(); // a hidden window runs updatePlacement when it is shown
     raise();
-    activateWindow();
 }
 
 void PreviewWindow::onTabSelected(int index)

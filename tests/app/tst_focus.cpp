@@ -24,6 +24,11 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <glob.h>
+#endif
+
 namespace {
 
 constexpr int kWait = 15000; // every wait for the display or the browsers
@@ -98,6 +103,22 @@ QWidget *typingWidget(QWidget *window)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The virtual display draws with Mesa's software driver, which Mesa unloads
+// before the process ends: LeakSanitizer then names no library for the little
+// the driver keeps, and no suppression can match it. Held loaded, the driver's
+// allocations carry its name (tests/sanitizer-leaks.supp).
+void holdSoftwareGlDriverLoaded()
+{
+    glob_t found{};
+    if (glob("/usr/lib/*/dri/swrast_dri.so", 0, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i)
+            dlopen(found.gl_pathv[i], RTLD_NOW | RTLD_NODELETE);
+    }
+    globfree(&found);
+}
+#endif
+
 class TestFocus : public QObject
 {
     Q_OBJECT
@@ -144,6 +165,9 @@ class TestFocus : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        holdSoftwareGlDriverLoaded();
+#endif
         if (!underWindowManager())
             QSKIP("needs an X display with a window manager (scripts/run-under-wm)");
     }
@@ -241,10 +265,30 @@ private Q_SLOTS:
         QVERIFY(owned);
     }
 
+    void previewShowsWithoutTakingTheKeyboard()
+    {
+        form->editor()->setText(QString());
+        for (const Qt::Key key : {Qt::Key_F11, Qt::Key_F12}) {
+            pressKey(key);
+            QVERIFY(QTest::qWaitForWindowExposed(form->previewWindow()));
+            // Time for a window manager to move the keyboard, if it would.
+            QTest::qWait(300);
+            // Keys typed after reach the editor.
+            pressKey(Qt::Key_A);
+            QTRY_COMPARE_WITH_TIMEOUT(form->editor()->text().size(), key == Qt::Key_F11 ? 1 : 2, kWait);
+            QCOMPARE(QApplication::activeWindow(), form.get());
+            QCOMPARE(QApplication::focusWidget(), form->editor());
+        }
+        form->previewWindow()->close();
+        form->editor()->setModified(false);
+    }
+
     void refreshGivesKeyboardBackFromPreviewWindow()
     {
         pressKey(Qt::Key_F11);
         QVERIFY(QTest::qWaitForWindowExposed(form->previewWindow()));
+        // The user clicks into the preview.
+        form->previewWindow()->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->previewWindow(), kWait);
         editAndRefresh();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
@@ -336,8 +380,10 @@ private Q_SLOTS:
     {
         PreviewWindow *preview = form->previewWindow();
         pressKey(Qt::Key_F11);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->isVisible(), kWait);
         QCOMPARE(preview->activePage(), PreviewWindow::NpcChatPage);
+        preview->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
 
         pressKey(Qt::Key_F12);
         QTRY_COMPARE_WITH_TIMEOUT(preview->activePage(), PreviewWindow::CommunityPage, kWait);
@@ -355,6 +401,8 @@ private Q_SLOTS:
 
         // Ctrl+S and Alt+T from the preview window.
         pressKey(Qt::Key_F11);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->isVisible(), kWait);
+        preview->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), preview, kWait);
         const QString path = dir.filePath(QStringLiteral("page.htm"));
         form->document()->setFile(path);
