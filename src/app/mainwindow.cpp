@@ -88,28 +88,14 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     connect(m_commandLineTimer, &QTimer::timeout, this, &MainWindow::openCommandLineFile);
 
     buildUi();
-    m_document = new PageDocument(m_editor, this);
-    connect(m_document, &PageDocument::formatChanged, this, &MainWindow::updateDocumentStatus);
-    connect(m_document, &PageDocument::textEdited, this, &MainWindow::handleTextChange);
-    connect(m_document, &PageDocument::todoEntriesChanged, this, &MainWindow::todoEntriesChanged);
-    connect(m_document, &PageDocument::todoEntriesReplaced, this, &MainWindow::showOtherDocumentsTodos);
-    connect(m_document, &PageDocument::todoFileError, this, &MainWindow::showTodoFileError);
-    connect(m_document, &PageDocument::todoSaveError, this, &MainWindow::showTodoSaveError);
-    connect(m_document, &PageDocument::todoShutdownError, this, [this](const QString &message) {
-        QMessageBox::critical(this, QStringLiteral("Error while saving file..."),
-                              QStringLiteral("The ToDo entries could not be saved: %1").arg(message));
-    });
     m_search = new SearchController(m_editor, this, this);
     connectCommands();
     // The editing commands follow the editor's undo history, its selection
     // and the clipboard; the wrap follows its command and the window's width.
-    connect(m_editor, &QsciScintilla::selectionChanged, this, &MainWindow::scheduleEditActionsUpdate);
-    connect(m_editor, &QsciScintilla::textChanged, this, &MainWindow::scheduleEditActionsUpdate);
-    connect(m_document, &PageDocument::loaded, this, &MainWindow::scheduleEditActionsUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::scheduleEditActionsUpdate);
     connect(action(QStringLiteral("wordWrap")), &QAction::toggled, this, &MainWindow::updateWordWrap);
     // Pages that actions lead to open from the actions list and with Ctrl+click in a preview.
-    connect(m_pageInspector, &PageInspector::openPageRequested, this, &MainWindow::openRecentFile);
+    connect(m_pageInspector, &PageInspector::openPageRequested, this, [this](const QString &path) { openPageInTab(path); });
     for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
         connect(host, &PreviewHost::actionOpenRequested, m_pageInspector, &PageInspector::openActionTarget);
     connect(m_pageInspector, &PageInspector::clientTexturesFolderChosen, this, [this](const QString &folder) {
@@ -126,7 +112,14 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     // The editor's settings as it starts: the value the editor settings
     // dialog edits from now on.
     m_editorSettings = EditorSettings::fromEditor(m_editor);
-    m_todoMarks = std::make_unique<TodoMarks>(m_editor);
+    m_document = addPage(m_editor).document;
+    const auto editorOfTab = [this](int tab) {
+        return static_cast<CodeEditor *>(m_documentTabs->tabData(tab).value<void *>());
+    };
+    connect(m_documentTabs, &QTabBar::currentChanged, this,
+            [this, editorOfTab](int tab) { setCurrentPage(pageIndexOf(editorOfTab(tab))); });
+    connect(m_documentTabs, &QTabBar::tabCloseRequested, this,
+            [this, editorOfTab](int tab) { closePage(pageIndexOf(editorOfTab(tab))); });
     // The tool windows, created hidden: multisell, link, gallery, TODO list.
     m_multisellWindow = new MultisellWindow();
     m_linkWindow = new LinkWindow(this);
@@ -207,8 +200,26 @@ QWidget *MainWindow::buildEditorPage()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    m_editor = new CodeEditor(page);
-    row->addWidget(m_editor, 1);
+    // The open pages: a tab each above the editors, one editor shown.
+    auto *editors = new QWidget(page);
+    auto *editorsLayout = new QVBoxLayout(editors);
+    editorsLayout->setContentsMargins(0, 0, 0, 0);
+    editorsLayout->setSpacing(0);
+    m_documentTabs = new QTabBar(editors);
+    m_documentTabs->setObjectName(QStringLiteral("documentTabs"));
+    m_documentTabs->setDocumentMode(true);
+    m_documentTabs->setTabsClosable(true);
+    m_documentTabs->setMovable(true);
+    m_documentTabs->setExpanding(false);
+    m_documentTabs->setElideMode(Qt::ElideMiddle);
+    m_documentTabs->setUsesScrollButtons(true);
+    m_documentTabs->setFocusPolicy(Qt::NoFocus);
+    m_editorStack = new QStackedWidget(editors);
+    m_editorStack->setObjectName(QStringLiteral("editorStack"));
+    editorsLayout->addWidget(m_documentTabs);
+    editorsLayout->addWidget(m_editorStack, 1);
+    m_editor = createEditor();
+    row->addWidget(editors, 1);
     m_previewDivider = new QFrame(page);
     m_previewDivider->setObjectName(QStringLiteral("previewDivider"));
     m_previewDivider->setFrameShape(QFrame::VLine);
@@ -392,14 +403,12 @@ void MainWindow::resizeEvent(QResizeEvent *e)
 void MainWindow::updateWordWrap()
 {
     QAction *wrap = action(QStringLiteral("wordWrap"));
-    if (frameGeometry().width() > 1650) {
-        m_editor->setWrapMode(QsciScintilla::WrapNone);
-        wrap->setEnabled(false);
-    } else {
-        wrap->setEnabled(true);
-        const auto mode = wrap->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
-        if (m_editor->wrapMode() != mode)
-            m_editor->setWrapMode(mode);
+    const bool wide = frameGeometry().width() > 1650;
+    wrap->setEnabled(!wide);
+    const auto mode = !wide && wrap->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
+    for (const auto &page : m_openPages) {
+        if (page->editor->wrapMode() != mode)
+            page->editor->setWrapMode(mode);
     }
 }
 
@@ -453,7 +462,7 @@ void MainWindow::onActivated()
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {
-    if (!maybeSave()) {
+    if (!maybeSaveAllPages()) {
         e->ignore();
         return;
     }
@@ -465,7 +474,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
 void MainWindow::releaseToolWindows()
 {
     deletePreviewFiles();
-    m_document->saveTodosAtShutdown();
+    for (const auto &page : m_openPages)
+        page->document->saveTodosAtShutdown();
     delete m_previewWindow;
     m_previewWindow = nullptr;
     delete m_todoWindow;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CodeEditor;
 class DocumentStatusBar;
@@ -62,7 +63,8 @@ public:
     MainWindow(const QStringList &arguments, const QString &clientFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The parts of the window, for the tool windows and tests.
+    // The parts of the window, for the tool windows and tests. The document
+    // and the editor are those of the current tab.
     PageDocument *document() const { return m_document; }
     CodeEditor *editor() const { return m_editor; }
     PreviewHost *previewHost() const { return m_preview; } // the panel beside the editor
@@ -83,6 +85,25 @@ public:
     QString windowTitleByRule() const;
     bool isExtendedMode() const;
     const RecentFiles &recentFiles() const { return m_recent; }
+
+    // The pages open in the window, a tab each (mainwindow_tabs.cpp). Each
+    // keeps its own text, undo, bookmarks, TODO entries and encoding; the
+    // preview, the checks and the tool windows follow the current one.
+    int pageCount() const { return int(m_openPages.size()); }
+    int currentPageIndex() const;
+    PageDocument *documentAt(int index) const { return m_openPages.at(index)->document; }
+    CodeEditor *editorAt(int index) const { return m_openPages.at(index)->editor; }
+    QTabBar *pageTabBar() const { return m_documentTabs; }
+    void setCurrentPage(int index);
+    // Opens the page in a tab of its own, or shows the tab that has it; the
+    // caret goes to line and column (1-based) when line is given. An empty
+    // unchanged unnamed page gives its tab to it.
+    bool openPageInTab(const QString &path, int line = 0, int column = 0);
+    // Closes a tab, asking first when its page has unsaved changes; closing
+    // the last one leaves a new page. Answers whether it was closed.
+    bool closePage(int index);
+    // Asks about every page with unsaved changes; false when the user cancels.
+    bool maybeSaveAllPages();
 
     // Document operations; those that can be refused answer whether the
     // caller may go on.
@@ -142,6 +163,11 @@ public:
     using ProcessStarter = std::function<bool(const QString &program, const QStringList &args)>;
     void setProcessStarter(ProcessStarter starter) { m_startProcess = std::move(starter); }
 
+Q_SIGNALS:
+    // Another tab became the current one, or the current page was read from
+    // or written to another file.
+    void currentPageChanged(const QString &file);
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -149,6 +175,14 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // A page of the window: its document, the editor that shows it, and the
+    // marks of its TODO entries there.
+    struct OpenPage {
+        PageDocument *document = nullptr;
+        CodeEditor *editor = nullptr;
+        std::unique_ptr<TodoMarks> todoMarks;
+    };
+
     void buildUi();
     void buildToolbar();
     QWidget *buildEditorPage();
@@ -174,6 +208,17 @@ private:
     void onFirstShow();
     void onActivated();
     void releaseToolWindows();
+
+    // Tabs (mainwindow_tabs.cpp).
+    CodeEditor *createEditor();
+    OpenPage &addPage(CodeEditor *editor);
+    void connectPage(OpenPage &page);
+    int pageIndexOf(const QString &file) const;
+    int pageIndexOf(const CodeEditor *editor) const;
+    void updatePageTab(const CodeEditor *editor);
+    void removePage(int index);
+    void cyclePage(int step);
+    OpenPage &currentPage() const;
 
     // Tool windows and the keyboard (mainwindow_windows.cpp).
     void attachToolWindows();
@@ -269,7 +314,9 @@ private:
     bool m_checkingDiskChange = false;
     DocumentStatusBar *m_documentStatus = nullptr;
     bool m_settingsErrorShown = false;
-    std::unique_ptr<TodoMarks> m_todoMarks;
+    std::vector<std::unique_ptr<OpenPage>> m_openPages;
+    QTabBar *m_documentTabs = nullptr;
+    QStackedWidget *m_editorStack = nullptr;
     bool m_pluginAutoLoading = false;
     ProcessStarter m_startProcess;
     PageExporter *m_exporter = nullptr;

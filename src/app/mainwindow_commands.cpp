@@ -39,17 +39,6 @@ void MainWindow::connectCommands()
     action(QStringLiteral("nextLineBr"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)});
 
-    // Every shortcut of the menu reaches its command before the editor.
-    m_editor->setClaimedKeys([this](const QKeySequence &key) {
-        for (QAction *a : std::as_const(m_actions)) {
-            for (const QKeySequence &s : a->shortcuts()) {
-                if (s.matches(key) == QKeySequence::ExactMatch)
-                    return true;
-            }
-        }
-        return false;
-    });
-
     // The editor's context menu reuses the menu's actions, so each entry is
     // enabled exactly when its twin is: the table's entries in its order,
     // apart where the menu has a separator or another menu between them.
@@ -68,19 +57,6 @@ void MainWindow::connectCommands()
         apart = false;
         m_editorContextMenu->addAction(action(QString::fromLatin1(entry.name)));
     }
-    connect(m_editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_editorContextMenu->popup(m_editor->mapToGlobal(pos)); });
-
-    // Every change of the text, with where it happened for the line tracking.
-    connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int linesAdded) {
-                if (m_search->document().isSingleEdit(type))
-                    m_document->recordEdit(position, type, linesAdded);
-            });
-    // Bulk changes (a replace run, the undo or redo of one) come with their
-    // per-edit notifications switched off and end in a single textChanged():
-    // the change is then handled as a whole, with the full line tracking.
-    connect(m_editor, &QsciScintilla::textChanged, m_document, &PageDocument::noteTextChanged);
 }
 
 void MainWindow::showTodoList()
@@ -219,5 +195,6 @@ void MainWindow::openEditorSettings()
         return;
     m_editorSettings = chosen;
     saveSettings();
-    m_editorSettings.applyTo(m_editor);
+    for (const auto &page : m_openPages)
+        m_editorSettings.applyTo(page->editor);
 }

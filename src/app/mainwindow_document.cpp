@@ -136,7 +136,9 @@ bool MainWindow::openFile(const QString &givenPath)
     loadDocument(path, read.content);
     addRecentFile(path);
     m_previewRefreshTimer->start();
+    // The previews, the findings and the length show the page at once.
     m_previewOutdated = true;
+    refreshPreview();
     return true;
 }
 
@@ -242,6 +244,7 @@ bool MainWindow::saveDocument()
 void MainWindow::save()
 {
     saveDocument();
+    updateTitle();
     if (!m_editor->hasFocus()) {
         activateWindow();
         m_editor->setFocus();

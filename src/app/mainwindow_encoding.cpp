@@ -215,8 +215,6 @@ void MainWindow::buildDocumentStatus()
     connect(m_documentStatus, &DocumentStatusBar::saveWithEncodingRequested, this,
             &MainWindow::saveWithEncoding);
     connect(m_documentStatus, &DocumentStatusBar::lineEndChosen, this, &MainWindow::setDocumentLineEnd);
-    connect(m_editor, &QsciScintilla::cursorPositionChanged, m_documentStatus,
-            [this](int line, int index) { m_documentStatus->showCaret(line + 1, index + 1); });
 }
 
 void MainWindow::updateDocumentStatus()

@@ -44,6 +44,8 @@ void MainWindow::showTodoSaveError(const QString &message)
 
 void MainWindow::todoEntriesChanged()
 {
-    if (m_todoMarks)
-        m_todoMarks->update(*m_document->todoStore());
+    if (!m_openPages.empty())
+        currentPage().todoMarks->update(*m_document->todoStore());
+    if (m_todoWindow)
+        m_todoWindow->showEntryLines();
 }

@@ -69,6 +69,24 @@ PageInspector::PageInspector(QsciScintilla *editor, QWidget *parent) : QObject(p
     connect(m_actionsList, &ActionsList::goToRequested, this, &PageInspector::goTo);
     connect(m_actionsList, &ActionsList::openPageRequested, this, &PageInspector::openPageRequested);
 
+    attachEditor();
+    m_textures.setShippedFolder(ProgramFolder::imgFolder());
+}
+
+void PageInspector::setEditor(QsciScintilla *editor)
+{
+    if (editor == m_editor)
+        return;
+    QToolTip::hideText();
+    m_editor->removeEventFilter(this);
+    disconnect(m_editor, nullptr, this, nullptr);
+    m_editor = editor;
+    m_underlines.clear();
+    attachEditor();
+}
+
+void PageInspector::attachEditor()
+{
     const QColor colours[] = {QColor(0xd0, 0x20, 0x20), QColor(0xe0, 0x90, 0x00), QColor(0x30, 0x70, 0xd0)};
     for (int i = 0; i < 3; ++i) {
         m_editor->indicatorDefine(QsciScintilla::SquiggleIndicator, kFirstIndicator + i);
@@ -86,7 +104,6 @@ PageInspector::PageInspector(QsciScintilla *editor, QWidget *parent) : QObject(p
             [this](const char *text, int, int, int) { onCompletionChosen(text); });
     m_editor->installEventFilter(this);
 
-    m_textures.setShippedFolder(ProgramFolder::imgFolder());
 }
 
 void PageInspector::chooseClientTexturesFolder()
@@ -115,12 +132,16 @@ void PageInspector::refresh(const PageText &page, const QString &currentFile, bo
     const QStringList &lines = page.lines;
     m_currentFile = currentFile;
     CheckOptions options;
-    options.pageKind =
-        shownAsCommunityBoard ? Dialect::PageKind::CommunityBoard : Dialect::pageKindForPath(currentFile);
+    // A page with a file is of the kind its folder tells; a new page is of
+    // the kind it is previewed as.
+    const QFileInfo file(currentFile);
+    if (file.isFile())
+        options.pageKind = Dialect::pageKindForPath(currentFile);
+    else if (shownAsCommunityBoard)
+        options.pageKind = Dialect::PageKind::CommunityBoard;
     options.textures = &m_textures;
     // The folders around the page, listed once for the checks and the actions list.
     const PageFiles files;
-    const QFileInfo file(currentFile);
     if (file.isFile()) // not a new page: "unnamed.htm" lies nowhere
         options.file = file.absoluteFilePath();
     options.files = &files;

@@ -37,9 +37,9 @@ public:
     // The page length against the server limit, for the status bar.
     QLabel *lengthLabel() const { return m_lengthLabel; }
 
-    // Checks the page anew; the preview refresh calls it. The page counts as a
-    // community board page when the preview shows it as one or it lies in a
-    // community board folder.
+    // Checks the page anew; the preview refresh calls it. A page with a file
+    // is a community board page when it lies in a community board folder; a
+    // new page when the preview shows it as one.
     void refresh(const PageText &page, const QString &currentFile, bool shownAsCommunityBoard = false);
     const QList<Finding> &findings() const { return m_findings; }
     const QList<PageLink> &links() const { return m_links; }
@@ -49,6 +49,9 @@ public:
     // or "Client textures..." here, which the owner keeps), and the
     // pictures beside the program.
     const TextureCatalog &textures() const { return m_textures; }
+    // Checks and completes in another editor from now on (the window's
+    // current page); refresh() then brings the findings of its page.
+    void setEditor(QsciScintilla *editor);
     void setClient(std::shared_ptr<const ClientFiles> client);
     void setClientTexturesFolder(const QString &folder);
     QString clientTexturesFolder() const { return m_clientTexturesFolder; }
@@ -79,6 +82,7 @@ private:
         int finding;
     };
 
+    void attachEditor();
     void goTo(int line, int column);
     void underlineFindings();
     void onCharAdded(int ch);

@@ -329,6 +329,31 @@ void TodoWindow::showOtherDocument()
     refreshList();
 }
 
+void TodoWindow::showEntryLines()
+{
+    if (m_list->topLevelItemCount() != m_todoStore->count()) {
+        refreshList();
+        return;
+    }
+    m_filling = true;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        auto *row = static_cast<TodoRow *>(m_list->topLevelItem(i));
+        TodoEntry e;
+        if (m_todoStore->entry(row->index, &e) && row->line != e.line) {
+            row->line = e.line;
+            row->setText(LineColumn, QString::number(e.line));
+        }
+    }
+    m_list->sortItems(LineColumn, Qt::AscendingOrder);
+    m_filling = false;
+}
+
+void TodoWindow::setStore(TodoStore *store)
+{
+    m_todoStore = store;
+    showOtherDocument();
+}
+
 void TodoWindow::styleRow(QTreeWidgetItem *item)
 {
     const int priority = item->data(CheckColumn, PriorityRole).toInt();

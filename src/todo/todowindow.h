@@ -42,6 +42,12 @@ public:
     // The host started or opened another document: the list shows its
     // entries with no row selected, and the editor marks follow.
     void showOtherDocument();
+    // The entries moved with edits of the text: each row shows its entry's
+    // line now, in line order, and the selection stays.
+    void showEntryLines();
+    // The host shows another of its documents: the list shows that one's
+    // entries, as showOtherDocument() does.
+    void setStore(TodoStore *store);
     // The host's "inactive windows transparent" changed: an inactive list
     // follows it at once.
     void followTransparency();

@@ -337,8 +337,8 @@ private Q_SLOTS:
         type('q');
         QVERIFY(form->windowTitle().endsWith("*]"));
         form->action("save")->trigger();
-        QVERIFY(form->windowTitle().endsWith("*]")); // until the next refresh tick
-        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]", 4000);
+        // At once, not at the next refresh tick.
+        QCOMPARE(form->windowTitle(), "Tervan Dravik Dev Tools - [" + first + "]");
     }
 
     void openMissingFileReportsAndKeepsDocument()

@@ -196,7 +196,9 @@ private Q_SLOTS:
         QVERIFY(openButton->isEnabled());
         openButton->click();
         waitForTitle("help.htm");
-        QCOMPARE(editor->documentLines(), QStringList{"<html><body>Help page</body></html>"});
+        // In a tab of its own, beside the page that leads to it.
+        QCOMPARE(form->pageCount(), 2);
+        QCOMPARE(form->editor()->documentLines(), QStringList{"<html><body>Help page</body></html>"});
     }
 
     void ctrlClickInThePreviewOpensThePage()

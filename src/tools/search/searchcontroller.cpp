@@ -30,6 +30,17 @@ SearchController::~SearchController()
     delete m_confirm.data();
 }
 
+void SearchController::setEditor(QsciScintilla *editor)
+{
+    if (editor == m_editor)
+        return;
+    delete m_confirm.data();
+    m_editor = editor;
+    m_document = ScintillaSearchDocument(editor);
+    m_scope.reset();
+    m_lastFound.reset();
+}
+
 void SearchController::openSearchDialog(bool replace)
 {
     std::unique_ptr<TextSearchDialog> dlg;

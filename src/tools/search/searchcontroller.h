@@ -35,6 +35,10 @@ public:
     // with the confirmation dialog placed beside it.
     ReplaceAnswer confirmReplace(const QString &search, const QString &replace, int line, int column);
 
+    // Searches another editor from now on (the window's current page); the
+    // settings stay, the scope of "Selected text only" is that editor's.
+    void setEditor(QsciScintilla *editor);
+
     SearchSettings &settings() { return m_settings; }
     const SearchSettings &settings() const { return m_settings; }
     bool searchFromCaret() const { return m_searchFromCaret; }
