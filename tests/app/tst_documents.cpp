@@ -870,6 +870,10 @@ private Q_SLOTS:
         QFile::remove(path + ".todo");
         QVERIFY(form->openFile(path));
         form->document()->todoStore()->addTodo("second row", 3, 1, false);
+        form->action("todoList")->trigger();
+        auto *list = form->todoWindow()->findChild<QTreeWidget *>("todoList");
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
         auto line = [this] {
             TodoEntry e;
             return form->document()->todoStore()->entry(0, &e) ? e.line : -1;
@@ -879,6 +883,9 @@ private Q_SLOTS:
         QTest::keyClick(form->editor(), Qt::Key_Delete);
         QCOMPARE(form->editor()->documentLines(), (QStringList{"<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}));
         QCOMPARE(line(), 2);
+        // The list shows the new line at once, with the entry still selected.
+        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("2"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
         // Type on its line and take it back: it stays.
         form->editor()->setCursorPosition(1, 4);
         type('x');
@@ -889,6 +896,7 @@ private Q_SLOTS:
         QVERIFY(readBytes(path + ".todo").contains("];2,"));
         QCOMPARE(form->editor()->markersAtLine(1) & (7 << TodoMarks::LowMarker),
                  1 << TodoMarks::NormalMarker);
+        form->todoWindow()->close();
     }
 
     // Opening shows the new document's marks at once, and the TODO list its
