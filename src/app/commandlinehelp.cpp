@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 QString commandLineHelp()
 {
-    return u"Usage: dravik-devtools [--client DIR] [FILE]\n"
+    return u"Usage: dravik-devtools [--client DIR] [--place-after X,Y] [FILE|FOLDER]\n"
            "       dravik-devtools --preview-html FILE [--folder DIR] [--code-page NAME]\n"
            "       dravik-devtools --render FILE -o OUT.png [--view chat|board|editor] [--client DIR]\n"
            "                       [--textures DIR] [--code-page NAME]\n"
@@ -18,9 +18,11 @@ QString commandLineHelp()
            "       dravik-devtools --quit-after-first-preview [FILE]\n"
            "       dravik-devtools --help | --version\n"
            "\n"
-           "Without a command, starts the editor, opening FILE; --client DIR shows the\n"
-           "textures and strings of the game client in DIR (this time only, in place of\n"
-           "Settings > Preview settings).\n"
+           "Without a command, starts the editor, opening FILE, or FOLDER's pages in the\n"
+           "folder panel; --client DIR shows the textures and strings of the game client\n"
+           "in DIR (this time only, in place of Settings > Preview settings);\n"
+           "--place-after X,Y places the window below and right of another window whose\n"
+           "top left corner is at X,Y (New editor and Open in new editor pass it).\n"
            "\n"
            "Commands (no display needed):\n"
            "  --preview-html FILE       write the preview HTML of FILE to standard output;\n"

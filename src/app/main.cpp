@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -127,7 +129,20 @@ int main(int argc, char **argv)
     const qsizetype client = arguments.indexOf(QStringLiteral("--client"));
     if (client >= 0)
         arguments.remove(client, 2);
+    // --place-after X,Y: a further instance's window goes beside its starter's.
+    std::optional<QPoint> placeAfter;
+    const qsizetype place = arguments.indexOf(MainWindow::kPlaceAfterOption);
+    if (place >= 0) {
+        const QStringList xy = arguments.value(place + 1).split(u',');
+        bool xOk = false, yOk = false;
+        const int x = xy.value(0).toInt(&xOk), y = xy.value(1).toInt(&yOk);
+        if (xy.size() == 2 && xOk && yOk)
+            placeAfter = QPoint(x, y);
+        arguments.remove(place, qMin<qsizetype>(2, arguments.size() - place));
+    }
     MainWindow main(arguments.mid(0, 1), clientFolder);
+    if (placeAfter)
+        main.placeAfter(*placeAfter);
     if (quitAfterPreview) {
         QObject::connect(main.previewHost(), &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
             if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))

@@ -418,6 +418,8 @@ void MainWindow::showEvent(QShowEvent *e)
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         restoreSettings();
+        if (m_placeAfter)
+            moveAfterOtherWindow();
         updateWordWrap();
         onFirstShow();
     }

@@ -52,6 +52,8 @@ class MainWindow : public QMainWindow, public EditorHost
 public:
     static inline const QString &kUnnamed = PageDocument::kUnnamed; // "unnamed.htm": never saved
     static const QString kAppTitle;                                  // "Tervan Dravik Dev Tools"
+    // The option that places a further instance's window after its starter's.
+    static inline const QString kPlaceAfterOption = QStringLiteral("--place-after");
     // Documents larger than this (in bytes of the editor's text) are not
     // previewed; a notice takes their place.
     static constexpr qint64 kMaxPreviewBytes = 4 * 1024 * 1024;
@@ -159,6 +161,11 @@ public:
     bool inactiveWindowsTransparent() const override;
     void todoEntriesChanged() override;
 
+    // Shows the window below and right of another window whose top left
+    // corner is at topLeft, in place of the stored placement, so that neither
+    // hides the other; call before the first showing.
+    void placeAfter(const QPoint &topLeft) { m_placeAfter = topLeft; }
+
     // How further instances are started; tests replace it.
     using ProcessStarter = std::function<bool(const QString &program, const QStringList &args)>;
     void setProcessStarter(ProcessStarter starter) { m_startProcess = std::move(starter); }
@@ -205,6 +212,8 @@ private:
     void scheduleEditActionsUpdate();
     void updateWordWrap();
     void openCommandLineFile();
+    QStringList furtherInstanceArguments() const;
+    void moveAfterOtherWindow();
     void onFirstShow();
     void onActivated();
     void releaseToolWindows();
@@ -311,6 +320,7 @@ private:
     bool m_firstShowDone = false;
     bool m_newDocumentsInUtf8 = false; // else in the code page
     QString m_saveAsFrom; // the file that Save As starts from
+    std::optional<QPoint> m_placeAfter;
     bool m_checkingDiskChange = false;
     DocumentStatusBar *m_documentStatus = nullptr;
     bool m_settingsErrorShown = false;

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -175,12 +177,32 @@ void MainWindow::openInNewEditor()
     if (path.isEmpty())
         return;
     addRecentFile(path);
-    m_startProcess(QCoreApplication::applicationFilePath(), {path});
+    m_startProcess(QCoreApplication::applicationFilePath(), furtherInstanceArguments() << path);
 }
 
 void MainWindow::newEditor()
 {
-    m_startProcess(QCoreApplication::applicationFilePath(), {});
+    m_startProcess(QCoreApplication::applicationFilePath(), furtherInstanceArguments());
+}
+
+QStringList MainWindow::furtherInstanceArguments() const
+{
+    const QPoint corner = frameGeometry().topLeft();
+    return {kPlaceAfterOption, QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())};
+}
+
+void MainWindow::moveAfterOtherWindow()
+{
+    // One title bar down and right; back to the screen's corner when too
+    // little of the window would be left on the screen to grab it.
+    constexpr int kStep = 32;
+    constexpr int kGrip = 120;
+    const QScreen *screen = QGuiApplication::screenAt(*m_placeAfter);
+    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+    QPoint corner = *m_placeAfter + QPoint(kStep, kStep);
+    if (corner.x() > area.right() - kGrip || corner.y() > area.bottom() - kGrip)
+        corner = area.topLeft();
+    move(corner);
 }
 
 bool MainWindow::writeDocument(const QString &path)

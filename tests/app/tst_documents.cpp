@@ -728,13 +728,28 @@ private Q_SLOTS:
         answerFileDialog(path);
         form->action("openInNewEditor")->trigger();
         QCOMPARE(started.size(), 1);
-        QCOMPARE(started[0], (QStringList{QCoreApplication::applicationFilePath(), path}));
+        // Placed after this window, so that neither hides the other.
+        const QPoint corner = form->frameGeometry().topLeft();
+        const QStringList placement{MainWindow::kPlaceAfterOption,
+                                    QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())};
+        QCOMPARE(started[0], QStringList{QCoreApplication::applicationFilePath()} + placement + QStringList{path});
         QCOMPARE(form->recentFiles().paths().first(), path);
         QCOMPARE(form->editor()->text(), text);
         QVERIFY(form->editor()->isModified());
         form->action("newEditor")->trigger();
         QCOMPARE(started.size(), 2);
-        QCOMPARE(started[1], QStringList{QCoreApplication::applicationFilePath()});
+        QCOMPARE(started[1], QStringList{QCoreApplication::applicationFilePath()} + placement);
+
+        // The further instance's window lands below and right of the first.
+        form->editor()->setModified(false);
+        form->move(100, 80);
+        const QPoint first = form->frameGeometry().topLeft();
+        MainWindow further;
+        further.action("showPreviewAtStartup")->setChecked(false);
+        further.placeAfter(first);
+        further.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&further));
+        QCOMPARE(further.frameGeometry().topLeft(), first + QPoint(32, 32));
     }
 
     void todoSideFileFollowsDocument()
