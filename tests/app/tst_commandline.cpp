@@ -60,11 +60,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("help") << QStringList{"--help"}
-                              << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
+                              << QByteArray("Usage: dravik-devtools [--client DIR] [--place-after X,Y] [FILE|FOLDER]\n");
         QTest::newRow("-h with a file")
-            << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
+            << QStringList{"page.htm", "-h"} << QByteArray("Usage: dravik-devtools [--client DIR] [--place-after X,Y] [FILE|FOLDER]\n");
         QTest::newRow("help of a command") << QStringList{"--check", "--help"}
-                                           << QByteArray("Usage: dravik-devtools [--client DIR] [FILE]\n");
+                                           << QByteArray("Usage: dravik-devtools [--client DIR] [--place-after X,Y] [FILE|FOLDER]\n");
         QTest::newRow("version") << QStringList{"--version"}
                                  << QByteArray("dravik-devtools " DRAVIK_VERSION "\n");
     }
