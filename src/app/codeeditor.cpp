@@ -1,4 +1,5 @@
 #include "codeeditor.h"
+#include "idlecaret.h"
 
 #include "clienthtmllexer.h"
 #include "dialogs/editorextrastate.h"
@@ -70,6 +71,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("editor"));
     applyDesignSettings();
+    new IdleCaret(this);
     markerDefine(Invisible, kEditedLineMarker);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int linesAdded) {

@@ -3,6 +3,7 @@
 // commands, bookmarks and editing commands.
 #include "app/codeeditor.h"
 #include "app/dialogs/editorsettings.h"
+#include "app/idlecaret.h"
 #include "app/mainwindow.h"
 #include "apptest.h"
 #include "preview/previewhost.h"
@@ -44,6 +45,31 @@ private Q_SLOTS:
     {
         form->editor()->setModified(false);
         form.reset();
+    }
+
+    // An idle editor draws nothing: the caret stops blinking, and the next
+    // key brings the blinking back at the period the editor settings chose.
+    void idleCaretStopsBlinking()
+    {
+        CodeEditor *editor = form->editor();
+        auto *idle = editor->findChild<IdleCaret *>();
+        QVERIFY(idle);
+        const long period = editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+        QVERIFY(period > 0);
+        idle->setIdleTime(50);
+        QTRY_VERIFY(idle->isResting());
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD), 0L);
+        type("a");
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD), period);
+        QTRY_VERIFY(idle->isResting());
+
+        // A period chosen in the settings while resting is the one that comes back.
+        EditorSettings settings = EditorSettings::fromEditor(editor);
+        settings.caretBlinkPeriod = 700;
+        settings.applyTo(editor);
+        QTRY_VERIFY(idle->isResting());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD), 700L);
     }
 
     // The document's lines, read in one piece, split where the editor

@@ -1,4 +1,5 @@
 #include "editorsettings.h"
+#include "../idlecaret.h"
 
 #include "editorextrastate.h"
 
@@ -202,6 +203,7 @@ void EditorSettings::applyTo(QsciScintilla *e) const
 
     e->setCaretWidth(caretWidth);
     e->SendScintilla(Base::SCI_SETCARETPERIOD, long(caretBlinkPeriod));
+    e->setProperty(IdleCaret::kPeriodProperty, caretBlinkPeriod); // what an idle caret comes back to
     if (caretColour.isValid())
         e->setCaretForegroundColor(caretColour);
     e->setCaretLineVisible(caretLineVisible);
