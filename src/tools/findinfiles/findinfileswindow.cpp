@@ -129,7 +129,9 @@ void FindInFilesWindow::buildForm()
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("F&older:"), folderRow);
+    auto *folderLabel = new QLabel(QStringLiteral("F&older:"), this);
+    folderLabel->setBuddy(m_folder);
+    form->addRow(folderLabel, folderRow);
     form->addRow(QStringLiteral("Fi&nd what:"), m_search);
     form->addRow(QStringLiteral("Re&place with:"), m_replace);
     form->addRow(QStringLiteral("File n&ames:"), m_fileNames);
