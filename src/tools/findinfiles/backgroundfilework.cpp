@@ -18,13 +18,15 @@ BackgroundFileWork::~BackgroundFileWork()
     }
 }
 
-void BackgroundFileWork::start(std::function<void(const FileProgress &)> work, std::function<void()> finished)
+void BackgroundFileWork::start(std::function<void(const FileProgress &)> work, std::function<void()> finished,
+                               bool canStop)
 {
     if (m_running)
         return;
     m_state = std::make_shared<State>();
     m_finished = std::move(finished);
     m_running = true;
+    m_canStop = canStop;
     const std::shared_ptr<State> state = m_state;
     m_watcher.setFuture(QtConcurrent::run([state, work = std::move(work)] {
         work([state](int done, int total) {
@@ -42,11 +44,6 @@ void BackgroundFileWork::stop()
 {
     if (m_running)
         m_state->stop = true;
-}
-
-bool BackgroundFileWork::stopRequested() const
-{
-    return m_state && m_state->stop;
 }
 
 void BackgroundFileWork::reportProgress()

@@ -25,10 +25,13 @@ public:
     ~BackgroundFileWork() override;
 
     bool isRunning() const { return m_running; }
-    // Ignored while a run is going on.
-    void start(std::function<void(const FileProgress &)> work, std::function<void()> finished);
+    // Ignored while a run is going on. Work that cannot stop part way (it
+    // never asks the callback) is started with canStop false.
+    void start(std::function<void(const FileProgress &)> work, std::function<void()> finished,
+               bool canStop = true);
+    // Whether the run going on stops when asked.
+    bool canStop() const { return m_running && m_canStop; }
     void stop();
-    bool stopRequested() const;
 
 Q_SIGNALS:
     void progress(int done, int total);
@@ -49,4 +52,5 @@ private:
     QTimer m_poll;
     std::function<void()> m_finished;
     bool m_running = false;
+    bool m_canStop = true;
 };

@@ -219,7 +219,7 @@ void FindInFilesWindow::updateButtons()
 {
     const bool running = m_work->isRunning();
     m_find->setEnabled(!running);
-    m_stop->setEnabled(running);
+    m_stop->setEnabled(m_work->canStop());
     const bool current = resultsAreCurrent();
     m_replaceButton->setEnabled(!running && current && !m_results->files().empty());
     m_replaceButton->setToolTip(
@@ -404,7 +404,7 @@ void FindInFilesWindow::undoReplace()
     auto outcome = std::make_shared<ReplaceUndo::Outcome>();
     setStatus(QStringLiteral("Undoing the replacement..."));
     m_work->start([undo, outcome](const FileProgress &) { *outcome = undo->undo(); },
-                  [this, outcome] { showUndone(*outcome); });
+                  [this, outcome] { showUndone(*outcome); }, false);
 }
 
 void FindInFilesWindow::showUndone(const ReplaceUndo::Outcome &outcome)

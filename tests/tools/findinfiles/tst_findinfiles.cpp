@@ -261,6 +261,9 @@ private Q_SLOTS:
         QPushButton *undo = window->findChild<QPushButton *>("findInFilesUndo");
         QVERIFY(undo->isEnabled());
         undo->click();
+        // Files are written back whole: an undo runs to its end.
+        QVERIFY(window->isRunning());
+        QVERIFY(!window->findChild<QPushButton *>("findInFilesStop")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 20000);
         QCOMPARE(read(m_root + "/a.htm"), a);
         QCOMPARE(read(m_root + "/npc/b.html"), b);
