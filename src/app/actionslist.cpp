@@ -1,9 +1,11 @@
 #include "actionslist.h"
+#include "incominglinkslist.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,11 +33,22 @@ ActionsList::ActionsList(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_open);
+    auto *own = new QWidget(this);
+    auto *ownLayout = new QVBoxLayout(own);
+    ownLayout->setContentsMargins(0, 0, 0, 0);
+    ownLayout->setSpacing(2);
+    ownLayout->addWidget(m_list, 1);
+    ownLayout->addLayout(buttons);
+    m_incoming = new IncomingLinksList(this);
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(own);
+    split->addWidget(m_incoming);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(split);
 
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         Q_EMIT goToRequested(item->data(0, kLineRole).toInt(), item->data(0, kColumnRole).toInt());

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -75,12 +76,18 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     markerDefine(Invisible, kEditedLineMarker);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int linesAdded) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    m_linksCurrent = false;
                 markEditedLines(position, type, linesAdded);
                 // A long line pasted or typed: switched after the change,
                 // which the notification must not interrupt.
                 if ((type & SC_MOD_INSERTTEXT) && !m_loading && !m_longLines && length > kLongLineLimit / 4)
                     QTimer::singleShot(0, this, &CodeEditor::checkLongLines);
             });
+    // Ctrl+click on an action. Installed after the filter that makes Alt+drag
+    // a column selection (as Ctrl+drag), so that this one runs first and
+    // still tells Alt from Ctrl.
+    viewport()->installEventFilter(this);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
         if (line == m_caretLine)
             return;
@@ -315,6 +322,24 @@ void CodeEditor::trimEditedLines(bool includingCaretLine)
     }
 }
 
+void CodeEditor::trimAllLines()
+{
+    beginUndoAction();
+    for (int line = 0, n = lines(); line < n; ++line)
+        trimLine(line);
+    endUndoAction();
+    markerDeleteAll(kEditedLineMarker);
+}
+
+void CodeEditor::applyEditorConfig(const EditorConfigSettings &settings)
+{
+    EditorExtraState *state = EditorExtraState::ensure(this);
+    state->pageIndentation = settings.indentStyle ? *settings.indentStyle : detectIndentStyle(documentText());
+    state->applyIndentation();
+    // With tabs a step is one tab, shown as wide as the settings say.
+    setIndentationWidth(!indentationsUseTabs() && settings.indentSize ? *settings.indentSize : 0);
+}
+
 void CodeEditor::trimLine(int line)
 {
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
@@ -418,6 +443,70 @@ bool CodeEditor::canPaste() const
 {
     const QMimeData *mime = QApplication::clipboard()->mimeData();
     return !isReadOnly() && mime && mime->hasText();
+}
+
+QString CodeEditor::actionAt(const QPoint &viewportPoint) const
+{
+    const long position = SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, (unsigned long)viewportPoint.x(),
+                                        long(viewportPoint.y()));
+    if (position < 0)
+        return {};
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, (unsigned long)position);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, (unsigned long)line);
+    // The scanner counts UTF-16 code units; the editor, bytes of UTF-8.
+    const auto *text = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const int column = int(QString::fromUtf8(text + lineStart, position - lineStart).size()) + 1;
+    if (!m_linksCurrent) {
+        m_links = pageLinks(documentLines());
+        m_linksCurrent = true;
+    }
+    const qsizetype link = pageLinkAt(m_links, int(line) + 1, column);
+    return link < 0 ? QString() : m_links[link].action;
+}
+
+bool CodeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != viewport())
+        return QsciScintilla::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || me->modifiers() != Qt::ControlModifier)
+            break;
+        const QString action = actionAt(me->position().toPoint());
+        if (action.isNull())
+            break;
+        m_actionPressed = true;
+        Q_EMIT actionClicked(action);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_actionPressed) {
+            m_actionPressed = false;
+            return true;
+        }
+        break;
+    case QEvent::MouseMove: {
+        // A pointing hand while Ctrl is held over an action; the editor sets
+        // its own cursor again with the next move it handles.
+        const auto *me = static_cast<QMouseEvent *>(event);
+        const bool pointing = me->buttons() == Qt::NoButton && me->modifiers() == Qt::ControlModifier &&
+                              !actionAt(me->position().toPoint()).isNull();
+        if (pointing) {
+            viewport()->setCursor(Qt::PointingHandCursor);
+            m_pointingAtAction = true;
+            return true;
+        }
+        if (m_pointingAtAction) {
+            viewport()->setCursor(Qt::IBeamCursor);
+            m_pointingAtAction = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QsciScintilla::eventFilter(watched, event);
 }
 
 bool CodeEditor::event(QEvent *e)

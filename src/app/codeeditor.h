@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/pagelinks.h"
+#include "datapack/editorconfigreader.h"
 #include "text/documentformat.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -48,6 +50,14 @@ public:
     // is saved; lines not edited keep theirs.
     bool trimsTrailingBlanks() const;
     void trimEditedLines(bool includingCaretLine);
+    // Takes the trailing blanks off every line, as one undo step.
+    void trimAllLines();
+
+    // The indentation that the page's .editorconfig asks for: tabs or
+    // spaces (otherwise the text's own style, or the settings' choice when
+    // it shows none), and the width of an indentation step in spaces
+    // (otherwise a tab's width).
+    void applyEditorConfig(const EditorConfigSettings &settings);
     int documentLineCount() const;
     QString documentLine(int index) const; // 0-based
 
@@ -82,8 +92,18 @@ public:
 
     bool canPaste() const;
 
+    // The action of the link or button whose tag holds the character at a
+    // point of the viewport (its action="..." value included); a null string
+    // when there is none.
+    QString actionAt(const QPoint &viewportPoint) const;
+
+Q_SIGNALS:
+    // Ctrl+click on the tag of a link or button: its action as written.
+    void actionClicked(const QString &action);
+
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -100,4 +120,9 @@ private:
     WrapMode m_wantedWrap = WrapNone;
     std::function<bool(const QKeySequence &)> m_claimed;
     int m_bookmarkColumns[10] = {};
+    // The page's links, read again after the text changed.
+    mutable QList<PageLink> m_links;
+    mutable bool m_linksCurrent = false;
+    bool m_actionPressed = false; // a Ctrl+click on an action: its release is ours too
+    bool m_pointingAtAction = false;
 };

@@ -1,6 +1,7 @@
 #include "pagedocument.h"
 
 #include "codeeditor.h"
+#include "datapack/editorconfigreader.h"
 #include "text/textfile.h"
 #include "todo/scintillalines.h"
 #include "todo/todofileerror.h"
@@ -67,6 +68,7 @@ void PageDocument::reset(const DocumentFormat &encoding, const QString &text)
 {
     m_state.reset(encoding);
     m_editor->loadText(text, m_state.format.lineEnd);
+    m_editor->applyEditorConfig({});
     clearTodos();
     m_editor->setModified(false);
     resetTodoSnapshot(text);
@@ -80,6 +82,7 @@ void PageDocument::load(const QString &path, const PageFile::Content &content)
     clearTodos();
     openTodos(TodoStore::sideFileOf(path));
     m_editor->loadText(content.text, content.format.lineEnd);
+    m_editor->applyEditorConfig(EditorConfigReader::settingsFor(path));
     // The document is named before the TODO list is told, so that the list
     // shows the new file.
     m_state.file = path;
@@ -94,14 +97,39 @@ void PageDocument::load(const QString &path, const PageFile::Content &content)
 
 bool PageDocument::write(const QString &path, const QString &text, const DocumentFormat &format, QString *error)
 {
-    if (!TextFile::writeBytes(path, DocumentCodec::encode(text, format), error))
+    // What the .editorconfig files around the file ask of it; nothing when
+    // there are none.
+    const EditorConfigSettings config = EditorConfigReader::settingsFor(path);
+    DocumentFormat written = format;
+    QString writtenText = config.textToWrite(text);
+    if (m_state.isUnnamed()) {
+        config.applyToNewFile(&written);
+        // An encoding that cannot hold the text would lose characters.
+        if (!DocumentCodec::firstUnencodable(writtenText, written).isEmpty()) {
+            written.encoding = format.encoding;
+            written.codePage = format.codePage;
+        }
+        if (written.lineEnd != format.lineEnd)
+            writtenText = TextFile::editorLines(writtenText).join(written.lineEndChars());
+    }
+    config.applyToWrittenFile(&written);
+    if (!TextFile::writeBytes(path, DocumentCodec::encode(writtenText, written), error))
         return false;
-    setFormat(format);
+    // The editor shows what the file holds.
+    if (writtenText != text && text == m_editor->documentText()) {
+        if (written.lineEnd != format.lineEnd)
+            m_editor->setLineEnd(written.lineEnd);
+        if (config.trimTrailingWhitespace.value_or(false))
+            m_editor->trimAllLines();
+    }
+    setFormat(written);
     return true;
 }
 
 void PageDocument::markSaved(const QString &path)
 {
+    if (path != m_state.file)
+        m_editor->applyEditorConfig(EditorConfigReader::settingsFor(path));
     saveTodos(TodoStore::sideFileOf(path));
     setFile(path);
     m_state.recordDiskStamp();

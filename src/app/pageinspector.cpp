@@ -9,6 +9,7 @@
 #include "dialect/pageactions.h"
 #include "dialect/pagefiles.h"
 #include "findingspanel.h"
+#include "incominglinkslist.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -68,6 +69,8 @@ PageInspector::PageInspector(QsciScintilla *editor, QWidget *parent) : QObject(p
     connect(m_findingsPanel, &FindingsPanel::goToRequested, this, &PageInspector::goTo);
     connect(m_actionsList, &ActionsList::goToRequested, this, &PageInspector::goTo);
     connect(m_actionsList, &ActionsList::openPageRequested, this, &PageInspector::openPageRequested);
+    connect(m_actionsList->incomingLinks(), &IncomingLinksList::openRequested, this,
+            &PageInspector::openLocationRequested);
 
     attachEditor();
     m_textures.setShippedFolder(ProgramFolder::imgFolder());
@@ -169,6 +172,20 @@ void PageInspector::refresh(const PageText &page, const QString &currentFile, bo
         targets.append(
             Dialect::findActionTarget(Dialect::parseAction(link.action), m_currentFile, files).path);
     m_actionsList->showLinks(m_links, targets);
+    showIncomingLinks();
+}
+
+void PageInspector::setLinkIndex(const LinkIndex *index)
+{
+    m_linkIndex = index;
+    showIncomingLinks();
+}
+
+void PageInspector::showIncomingLinks()
+{
+    const QFileInfo file(m_currentFile);
+    m_actionsList->incomingLinks()->showLinksTo(m_linkIndex,
+                                                file.isFile() ? file.absoluteFilePath() : QString());
 }
 
 void PageInspector::underlineFindings()

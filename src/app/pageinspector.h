@@ -13,6 +13,7 @@
 class ActionsList;
 class ClientFiles;
 class FindingsPanel;
+class LinkIndex;
 class QLabel;
 class QTabWidget;
 class QsciScintilla;
@@ -61,15 +62,22 @@ public:
     // Ctrl+Space rather than opened by a typed character.
     void showCompletion(bool anywhere);
 
-    // Opens the page that action leads to (Ctrl+click in a preview), or says
-    // that it leads to none.
+    // Opens the page that action leads to (Ctrl+click in a preview or in
+    // the source), or says that it leads to none.
     void openActionTarget(const QString &action);
+
+    // The links of the open folder for "Pages that lead here"; null when no
+    // folder is open. The inspector keeps the pointer: set it again (or
+    // null) whenever the index is replaced or changed, and before it goes.
+    void setLinkIndex(const LinkIndex *index);
 
     // The findings whose underline covers a place of the editor (0-based).
     QStringList messagesAt(int line, int index) const;
 
 Q_SIGNALS:
     void openPageRequested(const QString &path);
+    // A page to open at a place: a link of "Pages that lead here" (1-based).
+    void openLocationRequested(const QString &path, int line, int column);
     // The user named another client textures folder.
     void clientTexturesFolderChosen(const QString &folder);
 
@@ -85,6 +93,7 @@ private:
     void attachEditor();
     void goTo(int line, int column);
     void underlineFindings();
+    void showIncomingLinks();
     void onCharAdded(int ch);
     void onCompletionChosen(const char *text);
     void onDwellStart(int position, int x, int y);
@@ -97,6 +106,7 @@ private:
     QLabel *m_lengthLabel;
     TextureCatalog m_textures;
     QString m_currentFile;
+    const LinkIndex *m_linkIndex = nullptr;
     QString m_clientTexturesFolder;
     QList<Finding> m_findings;
     QList<PageLink> m_links;

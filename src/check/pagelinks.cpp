@@ -26,6 +26,8 @@ public:
         link.action = action->value.toString();
         link.line = tag.line;
         link.column = tag.column;
+        link.endLine = tag.endLine;
+        link.endColumn = tag.endColumn;
         link.isButton = isButton;
         if (isButton) {
             if (const ScannedAttribute *value = tag.attribute("value"_L1))
@@ -76,4 +78,16 @@ QList<PageLink> pageLinks(const QStringList &lines)
     LinkCollector collector;
     scanPage(lines, collector);
     return collector.take();
+}
+
+qsizetype pageLinkAt(const QList<PageLink> &links, int line, int column)
+{
+    const auto before = [](int l1, int c1, int l2, int c2) { return l1 < l2 || (l1 == l2 && c1 <= c2); };
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const PageLink &link = links[i];
+        if (before(link.line, link.column, line, column) &&
+            before(line, column, link.endLine, link.endColumn))
+            return i;
+    }
+    return -1;
 }

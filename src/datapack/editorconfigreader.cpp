@@ -77,6 +77,36 @@ void EditorConfigSettings::applyToNewFile(DocumentFormat *format) const
         format->finalBreak = *insertFinalNewline;
 }
 
+void EditorConfigSettings::applyToWrittenFile(DocumentFormat *format) const
+{
+    if (insertFinalNewline)
+        format->finalBreak = *insertFinalNewline;
+}
+
+QString EditorConfigSettings::textToWrite(const QString &text) const
+{
+    if (!trimTrailingWhitespace.value_or(false))
+        return text;
+    QString trimmed;
+    trimmed.reserve(text.size());
+    qsizetype lineStart = 0;
+    const auto addLine = [&](qsizetype end) {
+        qsizetype cut = end;
+        while (cut > lineStart && (text[cut - 1] == u' ' || text[cut - 1] == u'\t'))
+            --cut;
+        trimmed.append(QStringView(text).sliced(lineStart, cut - lineStart));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        addLine(i);
+        trimmed.append(text[i]);
+        lineStart = i + 1;
+    }
+    addLine(text.size());
+    return trimmed;
+}
+
 EditorConfigSettings EditorConfigReader::settingsFor(const QString &path, QString *error)
 {
     EditorConfigSettings settings;

@@ -27,6 +27,12 @@ struct EditorConfigSettings {
     // The form of a new file: its encoding, line end and final break, where
     // the settings name them.
     void applyToNewFile(DocumentFormat *format) const;
+    // The form of any file written: its final break, where the settings
+    // name it.
+    void applyToWrittenFile(DocumentFormat *format) const;
+    // The text as it is written: with trim_trailing_whitespace = true, every
+    // line without the spaces and tabs at its end; otherwise as it is.
+    QString textToWrite(const QString &text) const;
 };
 
 class EditorConfigReader

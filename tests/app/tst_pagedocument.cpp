@@ -5,6 +5,7 @@
 #include "text/pagefile.h"
 #include "todo/todostore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,6 +143,129 @@ private Q_SLOTS:
         QVERIFY(document.write(other, document.text(), document.format(), &error));
         document.markSaved(other);
         QVERIFY(readBytes(TodoStore::sideFileOf(other)).contains("];4,"));
+    }
+
+    // A page saved below an .editorconfig gets what it asks for when it is
+    // written, and the editor shows the same text; without one the bytes
+    // are written as they are.
+    void editorConfigAppliesWhenWriting_data()
+    {
+        QTest::addColumn<QByteArray>("editorConfig");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray page("<html>  \r\n\t<body>\t \r\n</body></html>");
+        QTest::newRow("trim, final newline")
+            << QByteArray("root = true\n[*.htm]\ntrim_trailing_whitespace = true\n"
+                          "insert_final_newline = true\n")
+            << page << QByteArray("<html>\r\n\t<body>\r\n</body></html>\r\n");
+        QTest::newRow("no final newline")
+            << QByteArray("root = true\n[*]\ninsert_final_newline = false\n") << page + "\r\n"
+            << page;
+        QTest::newRow("for other files")
+            << QByteArray("root = true\n[*.xml]\ntrim_trailing_whitespace = true\n") << page << page;
+        QTest::newRow("no .editorconfig") << QByteArray() << page << page;
+    }
+    void editorConfigAppliesWhenWriting()
+    {
+        QFETCH(QByteArray, editorConfig);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        if (!editorConfig.isEmpty())
+            writeBytes(dir.filePath(QStringLiteral(".editorconfig")), editorConfig);
+        const QString path = dir.filePath(QStringLiteral("html/page.htm"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("html"))));
+        writeBytes(path, bytes);
+        CodeEditor editor;
+        PageDocument document(&editor);
+        document.load(path, PageFile::read(path).content);
+        QString error;
+        QVERIFY(document.write(path, document.text(), document.format(), &error));
+        document.markSaved(path);
+        QCOMPARE(readBytes(path), written);
+        // The editor holds what the file holds, and nothing is left unsaved.
+        QCOMPARE(DocumentCodec::encode(document.text(), document.format()), written);
+        QVERIFY(!document.isModified());
+    }
+
+    // A new page saved into a folder takes its line end and encoding, unless
+    // that encoding cannot hold its text.
+    void editorConfigFormsNewPages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("LF, UTF-8 with mark") << QStringLiteral("<html>\r\nCaf\u00e9\r\n</html>")
+                                             << QByteArray("\xEF\xBB\xBF<html>\nCaf\xC3\xA9\n</html>\n");
+        QTest::newRow("encoding kept")
+            << QStringLiteral("<html>\r\n\u0416</html>") << QByteArray("<html>\n\xD0\x96</html>\n");
+    }
+    void editorConfigFormsNewPages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const bool mark = !written.startsWith('<');
+        writeBytes(dir.filePath(QStringLiteral(".editorconfig")),
+                   QByteArray("root = true\n[*.htm]\nend_of_line = lf\ncharset = ") +
+                       (mark ? "utf-8-bom" : "latin1") + "\n");
+        CodeEditor editor;
+        PageDocument document(&editor);
+        DocumentFormat utf8;
+        utf8.encoding = DocumentFormat::Encoding::Utf8;
+        document.reset(utf8, text);
+        const QString path = dir.filePath(QStringLiteral("new.htm"));
+        QString error;
+        QVERIFY(document.write(path, document.text(), document.format(), &error));
+        document.markSaved(path);
+        QCOMPARE(readBytes(path), written);
+        QCOMPARE(document.format().lineEnd, DocumentFormat::LineEnd::Lf);
+        QCOMPARE(editor.lineEnd(), DocumentFormat::LineEnd::Lf);
+        QVERIFY(!document.text().contains(u'\r'));
+
+        // A page that was saved before keeps its form.
+        DocumentFormat crlf = document.format();
+        crlf.lineEnd = DocumentFormat::LineEnd::CrLf;
+        QVERIFY(document.write(path, QStringLiteral("a\r\nb"), crlf, &error));
+        QVERIFY(readBytes(path).endsWith("a\r\nb\r\n"));
+    }
+
+    // The indentation that a page's .editorconfig asks for reaches the editor;
+    // the next page without one has the editor's own again.
+    void editorConfigIndentationReachesTheEditor()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(QStringLiteral(".editorconfig")),
+                   "root = true\n[spaces.htm]\nindent_style = space\nindent_size = 4\n"
+                   "[tabs.htm]\nindent_style = tab\nindent_size = 4\n");
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("plain"))));
+        // The pages' own indentation says otherwise: the .editorconfig wins.
+        const QByteArray spacesText("<html>\r\n\t<body>\r\n</html>\r\n"),
+            tabsText("<html>\r\n  <body>\r\n</html>\r\n");
+        writeBytes(dir.filePath(QStringLiteral("spaces.htm")), spacesText);
+        writeBytes(dir.filePath(QStringLiteral("tabs.htm")), tabsText);
+        CodeEditor editor;
+        PageDocument document(&editor);
+        const auto load = [&](const QString &name) {
+            const QString path = dir.filePath(name);
+            document.load(path, PageFile::read(path).content);
+        };
+        load(QStringLiteral("spaces.htm"));
+        QVERIFY(!editor.indentationsUseTabs());
+        QCOMPARE(editor.indentationWidth(), 4);
+        load(QStringLiteral("tabs.htm"));
+        QVERIFY(editor.indentationsUseTabs());
+        QCOMPARE(editor.indentationWidth(), 0); // a tab a step
+
+        // Saved elsewhere, the page takes the indentation of its new place.
+        const QString plain = dir.filePath(QStringLiteral("plain/.editorconfig"));
+        writeBytes(plain, "root = true\n");
+        QString error;
+        const QString moved = dir.filePath(QStringLiteral("plain/spaces.htm"));
+        load(QStringLiteral("spaces.htm"));
+        QVERIFY(document.write(moved, document.text(), document.format(), &error));
+        document.markSaved(moved);
+        QVERIFY(editor.indentationsUseTabs()); // the page's own tabs
+        QCOMPARE(editor.indentationWidth(), 0);
     }
 };
 
