@@ -38,10 +38,10 @@ struct DatapackIndex::Session {
 // The index thread's answer: new links and what changed to make them.
 struct DatapackIndex::Update {
     std::shared_ptr<const LinkIndex> links;
-    QStringList added, removed; // absolute
+    QStringList added, removed; // relative
     QStringList toCount;        // absolute: pages whose findings may have changed
     QStringList folders;        // to watch
-    QStringList pages;          // absolute: every page, to watch
+    QStringList pages;          // absolute: every page, to watch; empty when they stay as they were
 };
 
 namespace {
@@ -52,15 +52,6 @@ QString cleanFolder(const QString &folder)
     while (clean.size() > 1 && clean.endsWith(u'/'))
         clean.chop(1);
     return clean;
-}
-
-QStringList sortedPages(const DatapackScan &scan)
-{
-    QStringList pages = scan.pages.keys();
-    std::sort(pages.begin(), pages.end());
-    for (QString &page : pages)
-        page = scan.folder + u'/' + page;
-    return pages;
 }
 
 // The pages whose links lead to the pages that came or went: their broken
@@ -173,15 +164,14 @@ void DatapackIndex::openFolder(const QString &folder)
         DatapackScan scan = DatapackScan::scan(session->folder);
         if (session->cancelled)
             return;
-        const QStringList pages = sortedPages(scan);
         QMetaObject::invokeMethod(
             this,
-            [this, session, pages, folders = scan.folders] {
+            [this, session, pages = scan.pages, absolute = scan.absolutePages(), folders = scan.folders] {
                 if (session != m_session)
                     return;
                 Q_EMIT pagesListed(pages);
                 // What changes while the links are read is read again after.
-                watchFolders(folders, pages);
+                watchFolders(folders, absolute);
                 m_settleTimer.start();
             },
             Qt::QueuedConnection);
@@ -202,8 +192,8 @@ void DatapackIndex::openFolder(const QString &folder)
             }
             return true;
         };
-        auto links =
-            std::make_shared<const LinkIndex>(LinkIndex::build(session->folder, session->encoding, progress));
+        auto links = std::make_shared<const LinkIndex>(
+            LinkIndex::build(session->folder, scan.pages, session->encoding, progress));
         if (session->cancelled || links->cancelled())
             return;
         session->scan = std::move(scan);
@@ -245,7 +235,8 @@ void DatapackIndex::startRescan()
         DatapackScan now = DatapackScan::scan(session->folder);
         DatapackChanges changes = compareScans(session->scan, now);
         for (const QString &page : std::as_const(saved)) {
-            if (now.pages.contains(page) && !changes.added.contains(page) && !changes.changed.contains(page))
+            if (std::binary_search(now.pages.cbegin(), now.pages.cend(), page) &&
+                !changes.added.contains(page) && !changes.changed.contains(page))
                 changes.changed.append(page);
         }
         const bool foldersChanged = now.folders != session->scan.folders;
@@ -266,21 +257,21 @@ void DatapackIndex::startRescan()
         } else {
             const auto progress = [&session](int, int) { return !session->cancelled; };
             links = std::make_shared<const LinkIndex>(
-                LinkIndex::build(session->folder, session->encoding, progress));
+                LinkIndex::build(session->folder, now.pages, session->encoding, progress));
             if (session->cancelled)
                 return;
         }
 
         Update update;
         update.links = links;
-        update.added = session->absolute(changes.added);
-        update.removed = session->absolute(changes.removed);
+        update.added = changes.added;
+        update.removed = changes.removed;
         QStringList toCount =
             changes.added + changes.changed + pagesLinkingTo(*links, changes.added, changes.removed);
         toCount.removeDuplicates();
         update.toCount = session->absolute(toCount);
         update.folders = now.folders;
-        update.pages = sortedPages(now);
+        update.pages = now.absolutePages();
         session->scan = std::move(now);
         session->links = links;
         QMetaObject::invokeMethod(
@@ -295,7 +286,7 @@ void DatapackIndex::takeUpdate(const std::shared_ptr<Session> &session, const Up
     m_links = update.links;
     if (!update.removed.isEmpty()) {
         for (const QString &page : update.removed)
-            m_findings.remove(page);
+            m_findings.remove(session->absolute(page));
         Q_EMIT pagesRemoved(update.removed);
     }
     if (!update.added.isEmpty())

@@ -75,14 +75,15 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A folder was opened; nothing is known of it yet.
     void folderOpened(const QString &folder);
-    // Its pages (absolute paths, in path order), before their links are read.
+    // Its pages (relative to folder(), in path order), before their links
+    // are read.
     void pagesListed(const QStringList &pages);
     // Pages read while the index is built.
     void progress(int done, int total);
     // links() holds the folder's links: after opening, and after each change.
     void indexReady();
-    // Pages that came or went on disk (absolute paths), told before the
-    // indexReady() that takes them in.
+    // Pages that came or went on disk (relative to folder()), told before
+    // the indexReady() that takes them in.
     void pagesAdded(const QStringList &pages);
     void pagesRemoved(const QStringList &pages);
     // count: the findings of the page shown in the editor; -1 when the page

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // What a datapack folder holds on disk at one moment: its pages with their
 // size and time of change, and its folders, listed as listFolderPages() lists
@@ -11,16 +11,18 @@
 struct DatapackScan {
     struct Stamp {
         qint64 size = -1;
-        qint64 modified = 0; // ms since the epoch
+        qint64 modified = 0; // ns since the epoch, as precise as the disk keeps it
 
         bool operator==(const Stamp &) const = default;
     };
 
-    QString folder;              // absolute, without a trailing '/'
-    QHash<QString, Stamp> pages; // by path relative to the folder
-    QStringList folders;         // absolute: the folder and every folder below it
+    QString folder;            // absolute, without a trailing '/'
+    QStringList pages;         // relative to the folder, in path order
+    std::vector<Stamp> stamps; // one for each page
+    QStringList folders;       // absolute: the folder and every folder below it, sorted
 
     static DatapackScan scan(const QString &folder);
+    QStringList absolutePages() const;
 };
 
 // The pages (relative paths) that differ between two scans of one folder.

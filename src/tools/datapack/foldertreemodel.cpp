@@ -12,8 +12,8 @@
 using namespace Qt::StringLiterals;
 
 struct FolderTreeModel::Node {
-    QString name;
     QString relative; // below the open folder; "" for the root
+    qsizetype nameStart = 0;
     Node *parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     int row = 0;
@@ -58,8 +58,10 @@ bool FolderTreeModel::comesBefore(const std::unique_ptr<Node> &a, const std::uni
 {
     if (a->folder != b->folder)
         return a->folder;
-    const int folded = a->name.compare(b->name, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a->name < b->name;
+    const QStringView nameA = QStringView(a->relative).mid(a->nameStart);
+    const QStringView nameB = QStringView(b->relative).mid(b->nameStart);
+    const int folded = nameA.compare(nameB, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : nameA < nameB;
 }
 
 void FolderTreeModel::renumber(Node *parent, size_t from)
@@ -104,29 +106,16 @@ FolderTreeModel::Node *FolderTreeModel::folderNode(const QString &relativeFolder
     const qsizetype slash = relativeFolder.lastIndexOf(u'/');
     Node *parent = folderNode(slash < 0 ? QString() : relativeFolder.left(slash), announce);
     auto node = std::make_unique<Node>();
-    node->name = relativeFolder.mid(slash + 1);
     node->relative = relativeFolder;
+    node->nameStart = slash + 1;
     node->parent = parent;
     node->folder = true;
-    node->board =
-        parent->board || Dialect::pageKindForFolder(node->name) == Dialect::PageKind::CommunityBoard;
+    node->board = parent->board || Dialect::pageKindForFolder(relativeFolder.mid(slash + 1)) ==
+                                       Dialect::PageKind::CommunityBoard;
     Node *folder = node.get();
     m_folders.insert(relativeFolder, folder);
     insertSorted(parent, std::move(node), announce);
     return folder;
-}
-
-FolderTreeModel::Node *FolderTreeModel::newPage(Node *folder, const QString &name, const QString &relative)
-{
-    auto node = std::make_unique<Node>();
-    node->name = name;
-    node->relative = relative;
-    node->parent = folder;
-    node->board = folder->board;
-    Node *page = node.get();
-    m_pages.insert(relative, page);
-    insertSorted(folder, std::move(node), true);
-    return page;
 }
 
 void FolderTreeModel::insertSorted(Node *parent, std::unique_ptr<Node> child, bool announce)
@@ -161,8 +150,7 @@ void FolderTreeModel::setPages(const QString &folder, const QStringList &pages)
     // Pages come folder by folder: the last folder is looked up once for all of its pages.
     QString lastFolder;
     Node *folderOfLast = m_root.get();
-    for (const QString &page : pages) {
-        const QString relative = relativePath(page);
+    for (const QString &relative : pages) {
         if (relative.isEmpty() || m_pages.contains(relative))
             continue;
         const qsizetype slash = relative.lastIndexOf(u'/');
@@ -171,13 +159,7 @@ void FolderTreeModel::setPages(const QString &folder, const QStringList &pages)
             lastFolder = folderPart.toString();
             folderOfLast = folderNode(lastFolder, false);
         }
-        auto node = std::make_unique<Node>();
-        node->name = relative.mid(slash + 1);
-        node->relative = relative;
-        node->parent = folderOfLast;
-        node->board = folderOfLast->board;
-        m_pages.insert(relative, node.get());
-        insertSorted(folderOfLast, std::move(node), false);
+        insertSorted(folderOfLast, pageNode(folderOfLast, relative), false);
     }
     sortTree(m_root.get());
     endResetModel();
@@ -185,14 +167,24 @@ void FolderTreeModel::setPages(const QString &folder, const QStringList &pages)
 
 void FolderTreeModel::addPages(const QStringList &pages)
 {
-    for (const QString &page : pages) {
-        const QString relative = relativePath(page);
+    for (const QString &relative : pages) {
         if (relative.isEmpty() || m_pages.contains(relative))
             continue;
         const qsizetype slash = relative.lastIndexOf(u'/');
-        newPage(folderNode(slash < 0 ? QString() : relative.left(slash), true), relative.mid(slash + 1),
-                relative);
+        Node *folder = folderNode(slash < 0 ? QString() : relative.left(slash), true);
+        insertSorted(folder, pageNode(folder, relative), true);
     }
+}
+
+std::unique_ptr<FolderTreeModel::Node> FolderTreeModel::pageNode(Node *folder, const QString &relative)
+{
+    auto node = std::make_unique<Node>();
+    node->relative = relative;
+    node->nameStart = relative.lastIndexOf(u'/') + 1;
+    node->parent = folder;
+    node->board = folder->board;
+    m_pages.insert(relative, node.get());
+    return node;
 }
 
 void FolderTreeModel::removeNode(Node *node)
@@ -212,7 +204,7 @@ void FolderTreeModel::removeNode(Node *node)
 void FolderTreeModel::removePages(const QStringList &pages)
 {
     for (const QString &page : pages) {
-        Node *node = m_pages.value(relativePath(page));
+        Node *node = m_pages.value(page);
         if (!node)
             continue;
         Node *parent = node->parent;
@@ -287,7 +279,7 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == NameColumn)
-            return node->name;
+            return node->relative.mid(node->nameStart);
         return !node->folder && node->findings >= 0 ? QString::number(node->findings) : QString();
     case Qt::DecorationRole:
         if (index.column() != NameColumn)

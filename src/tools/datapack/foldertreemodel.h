@@ -28,16 +28,19 @@ public:
     explicit FolderTreeModel(QObject *parent = nullptr);
     ~FolderTreeModel() override;
 
-    // Shows the pages (absolute paths below folder); the tree starts anew.
+    // Shows the pages (paths relative to folder, '/' between names); the
+    // tree starts anew. The tree shares the strings given.
     void setPages(const QString &folder, const QStringList &pages);
     void clear();
     void addPages(const QStringList &pages);
     // Folders left without pages go with them.
     void removePages(const QStringList &pages);
+    // page: absolute.
     void setFindingsCount(const QString &page, int count);
 
     QString folder() const { return m_folder; }
     int pageCount() const { return int(m_pages.size()); }
+    // page: absolute.
     QModelIndex indexOfPage(const QString &page, int column = NameColumn) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -54,7 +57,7 @@ private:
     QModelIndex indexOf(Node *node, int column = NameColumn) const;
     QString relativePath(const QString &page) const;
     Node *folderNode(const QString &relativeFolder, bool announce);
-    Node *newPage(Node *folder, const QString &name, const QString &relative);
+    std::unique_ptr<Node> pageNode(Node *folder, const QString &relative);
     void insertSorted(Node *parent, std::unique_ptr<Node> child, bool announce);
     void removeNode(Node *node);
     static void renumber(Node *parent, size_t from);
