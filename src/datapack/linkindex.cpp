@@ -46,8 +46,7 @@ struct ResolvedTarget {
     QString wanted;
 };
 
-std::optional<ResolvedTarget> resolveAction(const QString &action, const QString &pagePath,
-                                            const PageFiles &files)
+std::optional<ResolvedTarget> resolveAction(const QString &action, const QString &pagePath, const PageFiles &files)
 {
     const Dialect::PageAction parsed = Dialect::parseAction(action);
     if (!mayLeadToPage(parsed))
