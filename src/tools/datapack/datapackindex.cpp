@@ -85,6 +85,8 @@ DatapackIndex::DatapackIndex(QObject *parent) : QObject(parent)
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(kSettleMilliseconds);
     connect(&m_settleTimer, &QTimer::timeout, this, &DatapackIndex::startRescan);
+    m_watchTimer.setInterval(0);
+    connect(&m_watchTimer, &QTimer::timeout, this, &DatapackIndex::watchSomePages);
 }
 
 DatapackIndex::~DatapackIndex()
@@ -141,6 +143,8 @@ void DatapackIndex::stopWork()
     m_findings.clear();
     delete m_watcher;
     m_watcher = nullptr;
+    m_pagesToWatch.clear();
+    m_watchTimer.stop();
 }
 
 void DatapackIndex::closeFolder()
@@ -317,12 +321,27 @@ void DatapackIndex::watchFolders(const QStringList &folders, const QStringList &
         }
     };
     QStringList add, remove;
+    m_pagesToWatch.clear();
     sync(m_watcher->directories(), folders, &add, &remove);
-    sync(m_watcher->files(), pages.size() <= kMaxWatchedPages ? pages : QStringList(), &add, &remove);
+    sync(m_watcher->files(), pages.size() <= kMaxWatchedPages ? pages : QStringList(), &m_pagesToWatch, &remove);
     if (!remove.isEmpty())
         m_watcher->removePaths(remove);
     if (!add.isEmpty())
         m_watcher->addPaths(add);
+    if (!m_pagesToWatch.isEmpty())
+        m_watchTimer.start();
+}
+
+void DatapackIndex::watchSomePages()
+{
+    constexpr qsizetype kPagesAtOnce = 500;
+    if (m_watcher && !m_pagesToWatch.isEmpty()) {
+        const qsizetype from = std::max<qsizetype>(0, m_pagesToWatch.size() - kPagesAtOnce);
+        m_watcher->addPaths(m_pagesToWatch.mid(from));
+        m_pagesToWatch.resize(from);
+    }
+    if (!m_watcher || m_pagesToWatch.isEmpty())
+        m_watchTimer.stop();
 }
 
 void DatapackIndex::countPages(const QStringList &pages)
@@ -358,13 +377,16 @@ void DatapackIndex::takeCounts(const std::shared_ptr<Session> &session,
 {
     if (session != m_session)
         return;
+    QStringList pages;
+    pages.reserve(counts.size());
     for (const auto &[page, count] : counts) {
         if (count >= 0)
             m_findings.insert(page, count);
         else
             m_findings.remove(page);
-        Q_EMIT findingsCounted(page, count);
+        pages.append(page);
     }
+    Q_EMIT findingsCounted(pages);
     if (last && --m_countsWaiting == 0)
         Q_EMIT countingFinished();
 }

@@ -21,7 +21,7 @@ class TextureCatalog;
 //
 // Opening a folder lists its pages (pagesListed), builds its link index on
 // every core (progress, indexReady) and then counts each page's findings on
-// one thread (findingsCounted, page by page as they come). Changes on disk
+// one thread (findingsCounted, a few times a second as they come). Changes on disk
 // are gathered for a moment, and only the pages that came, went or changed
 // are read again; their links are updated in place, or the index is built
 // anew when many changed. Work in progress is cancelled when another folder
@@ -86,9 +86,9 @@ Q_SIGNALS:
     // the indexReady() that takes them in.
     void pagesAdded(const QStringList &pages);
     void pagesRemoved(const QStringList &pages);
-    // count: the findings of the page shown in the editor; -1 when the page
-    // cannot be read.
-    void findingsCounted(const QString &page, int count);
+    // The pages (absolute paths) whose findingsCount() is known now, or
+    // anew.
+    void findingsCounted(const QStringList &pages);
     // Every page that was waiting is counted.
     void countingFinished();
 
@@ -102,6 +102,7 @@ private:
     void takeCounts(const std::shared_ptr<Session> &session, const QList<QPair<QString, int>> &counts,
                     bool last);
     void watchFolders(const QStringList &folders, const QStringList &pages);
+    void watchSomePages();
     void stopWork();
 
     std::shared_ptr<Session> m_session;
@@ -114,6 +115,10 @@ private:
     QSet<QString> m_savedPages; // absolute, read again at the next rescan
     QTimer m_settleTimer;
     QFileSystemWatcher *m_watcher = nullptr;
+    // Pages still to be watched: a watch is a system call each, and many
+    // at once would hold the window up.
+    QStringList m_pagesToWatch;
+    QTimer m_watchTimer;
     // Two queues of one thread each: reading the folder and its links, and
     // counting findings. Each runs its jobs in order.
     QThreadPool m_indexThread;

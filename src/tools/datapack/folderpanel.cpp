@@ -76,7 +76,11 @@ FolderPanel::FolderPanel(QWidget *parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(FolderTreeModel::NameColumn, QHeaderView::Stretch);
-    m_tree->header()->setSectionResizeMode(FolderTreeModel::FindingsColumn, QHeaderView::ResizeToContents);
+    // A fixed width: fitting it to the numbers would measure every row
+    // each time counts come.
+    m_tree->header()->setSectionResizeMode(FolderTreeModel::FindingsColumn, QHeaderView::Fixed);
+    m_tree->header()->resizeSection(FolderTreeModel::FindingsColumn,
+                                    fontMetrics().horizontalAdvance(u"Findings"_s) + 24);
     connect(m_tree, &QTreeView::activated, this, &FolderPanel::activate);
 
     m_status->setContentsMargins(4, 0, 4, 2);
@@ -107,7 +111,13 @@ void FolderPanel::setDatapack(DatapackIndex *datapack)
         connect(datapack, &DatapackIndex::pagesListed, this, &FolderPanel::showPages);
         connect(datapack, &DatapackIndex::pagesAdded, m_model, &FolderTreeModel::addPages);
         connect(datapack, &DatapackIndex::pagesRemoved, m_model, &FolderTreeModel::removePages);
-        connect(datapack, &DatapackIndex::findingsCounted, m_model, &FolderTreeModel::setFindingsCount);
+        connect(datapack, &DatapackIndex::findingsCounted, this, [this](const QStringList &pages) {
+            QList<QPair<QString, int>> counts;
+            counts.reserve(pages.size());
+            for (const QString &page : pages)
+                counts.append({page, m_datapack->findingsCount(page)});
+            m_model->setFindingsCounts(counts);
+        });
         connect(datapack, &DatapackIndex::progress, this, [this](int done, int total) {
             m_readProgress = done;
             m_readTotal = total;
@@ -199,7 +209,7 @@ void FolderPanel::setCurrentPage(const QString &page)
     for (QModelIndex folder = index.parent(); folder.isValid(); folder = folder.parent())
         m_tree->expand(folder);
     m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString FolderPanel::currentPage() const

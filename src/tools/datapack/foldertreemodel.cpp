@@ -217,14 +217,27 @@ void FolderTreeModel::removePages(const QStringList &pages)
     }
 }
 
-void FolderTreeModel::setFindingsCount(const QString &page, int count)
+void FolderTreeModel::setFindingsCounts(const QList<QPair<QString, int>> &counts)
 {
-    Node *node = m_pages.value(relativePath(page));
-    if (!node || node->findings == count)
-        return;
-    node->findings = count;
-    const QModelIndex changed = indexOf(node, FindingsColumn);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, FindingsCountRole});
+    // One change for the rows of each folder: a view and a filter take
+    // thousands of pages at once without a signal for each.
+    QHash<Node *, std::pair<int, int>> changedRows; // by folder: first and last row
+    for (const auto &[page, count] : counts) {
+        Node *node = m_pages.value(relativePath(page));
+        if (!node || node->findings == count)
+            continue;
+        node->findings = count;
+        auto rows = changedRows.find(node->parent);
+        if (rows == changedRows.end())
+            changedRows.insert(node->parent, {node->row, node->row});
+        else
+            *rows = {std::min(rows->first, node->row), std::max(rows->second, node->row)};
+    }
+    for (auto it = changedRows.cbegin(); it != changedRows.cend(); ++it) {
+        const QModelIndex parent = indexOf(it.key());
+        Q_EMIT dataChanged(index(it->first, FindingsColumn, parent), index(it->second, FindingsColumn, parent),
+                           {Qt::DisplayRole, FindingsCountRole});
+    }
 }
 
 QModelIndex FolderTreeModel::indexOfPage(const QString &page, int column) const

@@ -35,8 +35,8 @@ public:
     void addPages(const QStringList &pages);
     // Folders left without pages go with them.
     void removePages(const QStringList &pages);
-    // page: absolute.
-    void setFindingsCount(const QString &page, int count);
+    // By absolute path; -1 for none.
+    void setFindingsCounts(const QList<QPair<QString, int>> &counts);
 
     QString folder() const { return m_folder; }
     int pageCount() const { return int(m_pages.size()); }

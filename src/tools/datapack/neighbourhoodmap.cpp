@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qreal kBoxWidth = 170;
+constexpr qreal kBoxWidth = 200;
 constexpr qreal kBoxHeight = 26;
 constexpr qreal kRowGap = 8;
 constexpr qreal kColumnGap = 80;

@@ -443,9 +443,11 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(panel.pageModel()->pageCount(), 2, kDiskTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kDiskTimeout);
             QTest::qWait(100);
-            for (const QList<QVariant> &signal : std::as_const(counted))
-                QVERIFY2(signal[0].toString().startsWith(page("html/merchant/")),
-                         qPrintable(signal[0].toString()));
+            QVERIFY(!counted.isEmpty());
+            for (const QList<QVariant> &signal : std::as_const(counted)) {
+                for (const QString &counted : signal[0].toStringList())
+                    QVERIFY2(counted.startsWith(page("html/merchant/")), qPrintable(counted));
+            }
         }
     }
 };
