@@ -323,7 +323,8 @@ void DatapackIndex::watchFolders(const QStringList &folders, const QStringList &
     QStringList add, remove;
     m_pagesToWatch.clear();
     sync(m_watcher->directories(), folders, &add, &remove);
-    sync(m_watcher->files(), pages.size() <= kMaxWatchedPages ? pages : QStringList(), &m_pagesToWatch, &remove);
+    sync(m_watcher->files(), pages.size() <= kMaxWatchedPages ? pages : QStringList(), &m_pagesToWatch,
+         &remove);
     if (!remove.isEmpty())
         m_watcher->removePaths(remove);
     if (!add.isEmpty())

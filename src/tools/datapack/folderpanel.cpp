@@ -117,6 +117,7 @@ void FolderPanel::setDatapack(DatapackIndex *datapack)
             for (const QString &page : pages)
                 counts.append({page, m_datapack->findingsCount(page)});
             m_model->setFindingsCounts(counts);
+            showStatus();
         });
         connect(datapack, &DatapackIndex::progress, this, [this](int done, int total) {
             m_readProgress = done;
@@ -174,6 +175,8 @@ void FolderPanel::showStatus()
     else
         text = m_model->pageCount() == 1 ? u"1 page"_s
                                          : u"%1 pages"_s.arg(locale.toString(m_model->pageCount()));
+    if (m_model->pagesWithFindings() > 0 && m_readProgress < 0)
+        text += u", %1 with findings"_s.arg(locale.toString(m_model->pagesWithFindings()));
     if (m_counting && m_readProgress < 0)
         text += u", counting findings\u2026"_s;
     m_status->setText(text);
@@ -201,6 +204,7 @@ void FolderPanel::applyFilter()
 void FolderPanel::setCurrentPage(const QString &page)
 {
     m_currentPage = page;
+    m_model->setOpenPage(page);
     const QModelIndex index = m_filterModel->mapFromSource(m_model->indexOfPage(page));
     if (!index.isValid()) {
         m_tree->selectionModel()->clearSelection();

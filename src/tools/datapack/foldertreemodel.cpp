@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -89,6 +90,7 @@ void FolderTreeModel::clear()
     m_pages.clear();
     m_folders.clear();
     m_folders.insert(QString(), m_root.get());
+    m_pagesWithFindings = 0;
     endResetModel();
 }
 
@@ -147,6 +149,7 @@ void FolderTreeModel::setPages(const QString &folder, const QStringList &pages)
     m_pages.reserve(pages.size());
     m_folders.clear();
     m_folders.insert(QString(), m_root.get());
+    m_pagesWithFindings = 0;
     // Pages come folder by folder: the last folder is looked up once for all of its pages.
     QString lastFolder;
     Node *folderOfLast = m_root.get();
@@ -196,6 +199,8 @@ void FolderTreeModel::removeNode(Node *node)
         m_folders.remove(node->relative);
     else
         m_pages.remove(node->relative);
+    if (node->findings > 0)
+        --m_pagesWithFindings;
     parent->children.erase(parent->children.begin() + row);
     renumber(parent, size_t(row));
     endRemoveRows();
@@ -226,6 +231,7 @@ void FolderTreeModel::setFindingsCounts(const QList<QPair<QString, int>> &counts
         Node *node = m_pages.value(relativePath(page));
         if (!node || node->findings == count)
             continue;
+        m_pagesWithFindings += (count > 0) - (node->findings > 0);
         node->findings = count;
         auto rows = changedRows.find(node->parent);
         if (rows == changedRows.end())
@@ -235,8 +241,22 @@ void FolderTreeModel::setFindingsCounts(const QList<QPair<QString, int>> &counts
     }
     for (auto it = changedRows.cbegin(); it != changedRows.cend(); ++it) {
         const QModelIndex parent = indexOf(it.key());
-        Q_EMIT dataChanged(index(it->first, FindingsColumn, parent), index(it->second, FindingsColumn, parent),
-                           {Qt::DisplayRole, FindingsCountRole});
+        Q_EMIT dataChanged(index(it->first, FindingsColumn, parent),
+                           index(it->second, FindingsColumn, parent), {Qt::DisplayRole, FindingsCountRole});
+    }
+}
+
+void FolderTreeModel::setOpenPage(const QString &page)
+{
+    const QString relative = relativePath(page);
+    if (relative == m_openPage)
+        return;
+    const QModelIndex before = indexOf(m_pages.value(m_openPage));
+    m_openPage = relative;
+    const QModelIndex after = indexOf(m_pages.value(m_openPage));
+    for (const QModelIndex &changed : {before, after}) {
+        if (changed.isValid())
+            Q_EMIT dataChanged(changed, changed, {Qt::FontRole});
     }
 }
 
@@ -326,6 +346,14 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
             return QColor(Qt::gray);
         if (index.column() == FindingsColumn && node->findings > 0)
             return QColor(0xB0, 0x30, 0x20);
+        return {};
+    case Qt::FontRole:
+        if (index.column() == NameColumn && !node->folder && !m_openPage.isEmpty() &&
+            node->relative == m_openPage) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return {};
     case PathRole:
         return node->relative.isEmpty() ? m_folder : m_folder + u'/' + node->relative;

@@ -38,8 +38,13 @@ public:
     // By absolute path; -1 for none.
     void setFindingsCounts(const QList<QPair<QString, int>> &counts);
 
+    // The page open in the editor (absolute), shown in bold; empty for none.
+    void setOpenPage(const QString &page);
+
     QString folder() const { return m_folder; }
     int pageCount() const { return int(m_pages.size()); }
+    // Pages counted with one finding or more.
+    int pagesWithFindings() const { return m_pagesWithFindings; }
     // page: absolute.
     QModelIndex indexOfPage(const QString &page, int column = NameColumn) const;
 
@@ -66,7 +71,9 @@ private:
 
     QString m_folder; // absolute, without a trailing '/'
     std::unique_ptr<Node> m_root;
-    QHash<QString, Node *> m_pages;                      // by relative path
-    QHash<QString, Node *> m_folders;                    // by relative path; "" for the root
+    QHash<QString, Node *> m_pages;   // by relative path
+    QHash<QString, Node *> m_folders; // by relative path; "" for the root
+    QString m_openPage;               // relative
+    int m_pagesWithFindings = 0;
     mutable QIcon m_folderIcon, m_chatIcon, m_boardIcon; // made when first shown
 };

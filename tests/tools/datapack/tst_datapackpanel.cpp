@@ -219,6 +219,7 @@ private Q_SLOTS:
         QCOMPARE(shown("html/quiet/hidden.htm"), QStringLiteral("0"));
         // The link to the missing page is a finding of its own.
         QVERIFY(index.findingsCount(page("html/default/30080.htm")) >= 1);
+        QCOMPARE(model->pagesWithFindings(), 2); // broken.htm, and 30080.htm with its missing page
         // Every page is counted.
         for (const QString &relative : index.links()->pages())
             QVERIFY2(index.findingsCount(page(relative)) >= 0, qPrintable(relative));
@@ -329,6 +330,8 @@ private Q_SLOTS:
         const QModelIndex index30001 = tree->currentIndex();
         QVERIFY(index30001.isValid());
         QCOMPARE(index30001.data(FolderTreeModel::PathRole).toString(), target);
+        QVERIFY(index30001.data(Qt::FontRole).value<QFont>().bold()); // the open page
+        QVERIFY(!index30001.siblingAtRow(index30001.row() + 1).data(Qt::FontRole).value<QFont>().bold());
         const QPoint centre = tree->visualRect(index30001).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
