@@ -39,7 +39,7 @@ struct DatapackIndex::Session {
 struct DatapackIndex::Update {
     std::shared_ptr<const LinkIndex> links;
     QStringList added, removed; // relative
-    QStringList toCount;        // absolute: pages whose findings may have changed
+    QStringList toCount;        // relative: pages whose findings may have changed
     QStringList folders;        // to watch
     QStringList pages;          // absolute: every page, to watch; empty when they stay as they were
 };
@@ -100,7 +100,7 @@ void DatapackIndex::setTextures(std::shared_ptr<const TextureCatalog> textures)
 {
     m_textures = std::move(textures);
     if (m_links)
-        countPages(m_session->absolute(m_links->pages()));
+        countPages(m_links->pages());
 }
 
 void DatapackIndex::setEncoding(const PageEncoding &encoding)
@@ -124,7 +124,10 @@ bool DatapackIndex::contains(const QString &path) const
 
 int DatapackIndex::findingsCount(const QString &path) const
 {
-    return m_findings.value(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), -1);
+    if (!contains(path))
+        return -1;
+    return m_findings.value(
+        QDir::cleanPath(QFileInfo(path).absoluteFilePath()).mid(m_session->folder.size() + 1), -1);
 }
 
 void DatapackIndex::stopWork()
@@ -204,7 +207,7 @@ void DatapackIndex::openFolder(const QString &folder)
         session->links = links;
         Update update;
         update.links = links;
-        update.toCount = session->absolute(links->pages());
+        update.toCount = links->pages();
         QMetaObject::invokeMethod(
             this, [this, session, update] { takeUpdate(session, update); }, Qt::QueuedConnection);
     });
@@ -273,7 +276,7 @@ void DatapackIndex::startRescan()
         QStringList toCount =
             changes.added + changes.changed + pagesLinkingTo(*links, changes.added, changes.removed);
         toCount.removeDuplicates();
-        update.toCount = session->absolute(toCount);
+        update.toCount = toCount;
         update.folders = now.folders;
         update.pages = now.absolutePages();
         session->scan = std::move(now);
@@ -290,7 +293,7 @@ void DatapackIndex::takeUpdate(const std::shared_ptr<Session> &session, const Up
     m_links = update.links;
     if (!update.removed.isEmpty()) {
         for (const QString &page : update.removed)
-            m_findings.remove(session->absolute(page));
+            m_findings.remove(page);
         Q_EMIT pagesRemoved(update.removed);
     }
     if (!update.added.isEmpty())
@@ -359,7 +362,7 @@ void DatapackIndex::countPages(const QStringList &pages)
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (session->cancelled)
                 return;
-            counts.append({pages[i], counter.count(pages[i])});
+            counts.append({pages[i], counter.count(session->absolute(pages[i]))});
             const bool last = i + 1 == pages.size();
             // A few answers a second keep the panel current without flooding it.
             if (last || sinceSent.elapsed() >= 100) {
@@ -385,7 +388,7 @@ void DatapackIndex::takeCounts(const std::shared_ptr<Session> &session,
             m_findings.insert(page, count);
         else
             m_findings.remove(page);
-        pages.append(page);
+        pages.append(session->absolute(page));
     }
     Q_EMIT findingsCounted(pages);
     if (last && --m_countsWaiting == 0)

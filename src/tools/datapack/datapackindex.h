@@ -36,7 +36,8 @@ public:
 
     // The textures the checks look names up in, as the editor's findings
     // panel has them; nullptr (the default) leaves textures unchecked. Every
-    // page is counted again.
+    // page is counted again. The catalog is read on the counting thread: it
+    // must not change while it is set (give a new one instead).
     void setTextures(std::shared_ptr<const TextureCatalog> textures);
     // The "Text encoding" setting pages are read in; the program's current
     // code page by default. Applies to the next folder opened.
@@ -98,7 +99,7 @@ private:
 
     void startRescan();
     void takeUpdate(const std::shared_ptr<Session> &session, const Update &update);
-    void countPages(const QStringList &pages);
+    void countPages(const QStringList &pages); // relative
     void takeCounts(const std::shared_ptr<Session> &session, const QList<QPair<QString, int>> &counts,
                     bool last);
     void watchFolders(const QStringList &folders, const QStringList &pages);
@@ -109,7 +110,7 @@ private:
     std::shared_ptr<const TextureCatalog> m_textures;
     PageEncoding m_encoding = PageEncoding::current();
     std::shared_ptr<const LinkIndex> m_links;
-    QHash<QString, int> m_findings; // by absolute path
+    QHash<QString, int> m_findings; // by path relative to the folder
     int m_countsWaiting = 0;        // count runs queued or running
     bool m_indexing = false;
     QSet<QString> m_savedPages; // absolute, read again at the next rescan

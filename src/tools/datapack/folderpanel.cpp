@@ -138,6 +138,20 @@ void FolderPanel::setDatapack(DatapackIndex *datapack)
                 Qt::UniqueConnection);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FolderPanel::showStatus,
                 Qt::UniqueConnection);
+        // A folder open already: what is known of it so far.
+        if (!datapack->folder().isEmpty()) {
+            showFolder(datapack->folder());
+            if (const auto links = datapack->links()) {
+                m_readProgress = -1;
+                showPages(links->pages());
+                QList<QPair<QString, int>> counts;
+                for (const QString &page : links->pages()) {
+                    const QString absolute = links->folder() + u'/' + page;
+                    counts.append({absolute, datapack->findingsCount(absolute)});
+                }
+                m_model->setFindingsCounts(counts);
+            }
+        }
     }
     showStatus();
 }

@@ -225,6 +225,21 @@ private Q_SLOTS:
             QVERIFY2(index.findingsCount(page(relative)) >= 0, qPrintable(relative));
     }
 
+    // A panel made once the folder is read shows it as it is.
+    void panelJoinsAnOpenFolder()
+    {
+        DatapackIndex index;
+        QSignalSpy finished(&index, &DatapackIndex::countingFinished);
+        open(index);
+        QVERIFY(finished.wait(kDiskTimeout));
+        FolderPanel panel;
+        panel.setDatapack(&index);
+        QCOMPARE(panel.pageModel()->pageCount(), 10);
+        QCOMPARE(
+            panel.pageModel()->indexOfPage(page("html/broken.htm"), FolderTreeModel::FindingsColumn).data(),
+            QVariant(QStringLiteral("2")));
+    }
+
     void boardPagesAreMarkedByFolder()
     {
         DatapackIndex index;
