@@ -310,6 +310,28 @@ private Q_SLOTS:
         QCOMPARE(index.links()->pages().size(), 10);
     }
 
+    // More pages than are updated one by one (a checkout): the index is
+    // built anew and the tree takes them all.
+    void manyChangesAtOnce()
+    {
+        DatapackIndex index;
+        FolderPanel panel;
+        panel.setDatapack(&index);
+        open(index);
+        const int count = DatapackIndex::kMaxUpdatedPages + 8;
+        for (int i = 0; i < count; ++i)
+            QVERIFY(write(page(QStringLiteral("html/event/%1.htm").arg(i)),
+                          "<html><body><a action=\"link default/30080.htm\">x</a></body></html>\r\n"));
+        QVERIFY(QFile::remove(page("html/broken.htm")));
+        QTRY_COMPARE_WITH_TIMEOUT(panel.pageModel()->pageCount(), 10 + count - 1, kDiskTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(index.links()->pages().size(), 10 + count - 1, kDiskTimeout);
+        const LinkIndex &links = *index.links();
+        QCOMPARE(int(links.linksTo(links.pageNumber("html/default/30080.htm")).size()), 2 + count);
+        QCOMPARE(links.pageNumber("html/broken.htm"), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            index.findingsCount(page(QStringLiteral("html/event/%1.htm").arg(count - 1))), 0, kDiskTimeout);
+    }
+
     // The editor's own save is read again even when the file's size and
     // time tell nothing.
     void savedPageIsReadAgain()
