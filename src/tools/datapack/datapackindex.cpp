@@ -25,14 +25,6 @@ struct DatapackIndex::Session {
     std::shared_ptr<const LinkIndex> links;
 
     QString absolute(const QString &relative) const { return folder + u'/' + relative; }
-    QStringList absolute(const QStringList &relative) const
-    {
-        QStringList paths;
-        paths.reserve(relative.size());
-        for (const QString &path : relative)
-            paths.append(absolute(path));
-        return paths;
-    }
 };
 
 // The index thread's answer: new links and what changed to make them.
@@ -41,7 +33,7 @@ struct DatapackIndex::Update {
     QStringList added, removed; // relative
     QStringList toCount;        // relative: pages whose findings may have changed
     QStringList folders;        // to watch
-    QStringList pages;          // absolute: every page, to watch; empty when they stay as they were
+    QStringList pages;          // absolute: every page, to watch
 };
 
 namespace {

@@ -58,6 +58,8 @@ FolderPanel::FolderPanel(QWidget *parent)
       m_filterTimer(new QTimer(this))
 {
     m_filterModel->setRecursiveFilteringEnabled(true);
+    // Pages are filtered by path, which counts coming in do not change.
+    m_filterModel->setDynamicSortFilter(false);
     m_filterModel->setSourceModel(m_model);
 
     m_filter->setPlaceholderText(u"Filter pages by name or path"_s);
@@ -100,8 +102,10 @@ FolderPanel::~FolderPanel() = default;
 
 void FolderPanel::setDatapack(DatapackIndex *datapack)
 {
-    if (m_datapack)
+    if (m_datapack) {
         disconnect(m_datapack, nullptr, this, nullptr);
+        disconnect(m_datapack, nullptr, m_model, nullptr);
+    }
     m_datapack = datapack;
     m_model->clear();
     m_readProgress = -1;

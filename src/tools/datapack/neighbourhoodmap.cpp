@@ -3,6 +3,7 @@
 #include "datapackindex.h"
 #include "neighbourhood.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsPathItem>
@@ -222,13 +223,17 @@ QGraphicsItem *NeighbourhoodMap::boxAt(const QPoint &position) const
 void NeighbourhoodMap::mousePressEvent(QMouseEvent *event)
 {
     m_pressedBox = event->button() == Qt::LeftButton ? boxAt(event->position().toPoint()) : nullptr;
+    m_pressPosition = event->position().toPoint();
     QGraphicsView::mousePressEvent(event);
 }
 
 void NeighbourhoodMap::mouseReleaseEvent(QMouseEvent *event)
 {
     QGraphicsItem *box = event->button() == Qt::LeftButton ? boxAt(event->position().toPoint()) : nullptr;
-    const bool clicked = box && box == m_pressedBox;
+    // Dragging the picture about is no click.
+    const bool clicked =
+        box && box == m_pressedBox &&
+        (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance();
     m_pressedBox = nullptr;
     QGraphicsView::mouseReleaseEvent(event);
     // A missing page cannot be opened; the current one is open already but

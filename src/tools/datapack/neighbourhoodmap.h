@@ -56,4 +56,5 @@ private:
     QString m_currentPage;
     int m_maxPagesPerStep = kDefaultMaxPagesPerStep;
     QGraphicsItem *m_pressedBox = nullptr;
+    QPoint m_pressPosition;
 };

@@ -238,6 +238,14 @@ private Q_SLOTS:
         QCOMPARE(
             panel.pageModel()->indexOfPage(page("html/broken.htm"), FolderTreeModel::FindingsColumn).data(),
             QVariant(QStringLiteral("2")));
+
+        // Given another index, the panel no longer follows the first.
+        DatapackIndex other;
+        panel.setDatapack(&other);
+        QCOMPARE(panel.pageModel()->pageCount(), 0);
+        QVERIFY(write(page("html/new.htm"), "<html><body>x</body></html>"));
+        QTRY_VERIFY_WITH_TIMEOUT(index.links()->pageNumber("html/new.htm") >= 0, kDiskTimeout);
+        QCOMPARE(panel.pageModel()->pageCount(), 0);
     }
 
     void boardPagesAreMarkedByFolder()
