@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <atomic>
@@ -318,7 +319,7 @@ void DatapackIndex::watchFolders(const QStringList &folders, const QStringList &
     QStringList add, remove;
     m_pagesToWatch.clear();
     sync(m_watcher->directories(), folders, &add, &remove);
-    sync(m_watcher->files(), pages.size() <= kMaxWatchedPages ? pages : QStringList(), &m_pagesToWatch,
+    sync(m_watcher->files(), pages.size() <= maxWatchedPages() ? pages : QStringList(), &m_pagesToWatch,
          &remove);
     if (!remove.isEmpty())
         m_watcher->removePaths(remove);
@@ -326,6 +327,24 @@ void DatapackIndex::watchFolders(const QStringList &folders, const QStringList &
         m_watcher->addPaths(add);
     if (!m_pagesToWatch.isEmpty())
         m_watchTimer.start();
+}
+
+int DatapackIndex::maxWatchedPages()
+{
+    static const int pages = [] {
+        int limit = 50000;
+#ifdef Q_OS_LINUX
+        // Each watch counts against the user's inotify limit, shared with
+        // every other program that watches files.
+        QFile watches(QStringLiteral("/proc/sys/fs/inotify/max_user_watches"));
+        bool ok = false;
+        const int allowed = watches.open(QIODevice::ReadOnly) ? watches.readAll().trimmed().toInt(&ok) : 0;
+        if (ok && allowed > 0)
+            limit = std::min(limit, allowed / 2);
+#endif
+        return limit;
+    }();
+    return pages;
 }
 
 void DatapackIndex::watchSomePages()

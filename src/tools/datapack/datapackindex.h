@@ -65,8 +65,9 @@ public:
     static constexpr int kMaxUpdatedPages = 32;
     // Folders with up to this many pages have each page watched, so that a
     // page written in place is seen; larger ones only their folders, which
-    // tell of pages created, deleted or renamed (as git writes them).
-    static constexpr int kMaxWatchedPages = 50000;
+    // tell of pages created, deleted or renamed (as git writes them). Never
+    // more than half of what the system allows a user to watch.
+    static int maxWatchedPages();
 
 public Q_SLOTS:
     // The editor wrote the page: it is read again without waiting for the
