@@ -2,16 +2,22 @@
 // - opening it with its link index (LinkIndex::build: listing, reading,
 //   decoding, finding the links and their targets) against a plain loop of
 //   QFile::readAll over the same pages, listed beforehand;
+// - opening it as the editor's folder panel does: the scan of its pages'
+//   sizes and times (to follow changes on disk), the tree of its pages and
+//   the link index, against the same loop;
 // - find in files (FileSearch::search over every file, as grep -r searches)
 //   against `grep -rn` with the same pattern and letter case, its output read
 //   through a pipe (grep stops at the first match when it writes to
 //   /dev/null); a rare and a common pattern;
 // - the heap that a built index holds against the pages' total size on disk,
-//   printed as a ratio line of its own.
+//   printed as a ratio line of its own; likewise with the panel's scan and
+//   tree added.
 #include "datapack/filesearch.h"
 #include "datapack/linkindex.h"
 #include "datapack/pagelisting.h"
 #include "ratioreporter.h"
+#include "tools/datapack/datapackscan.h"
+#include "tools/datapack/foldertreemodel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +53,28 @@ void BM_OpenFolderWithLinks(benchmark::State &state)
     for (auto _ : state) {
         const LinkIndex index = LinkIndex::build(corpusDir());
         benchmark::DoNotOptimize(index.links().size());
+    }
+}
+
+// What DatapackIndex::openFolder and the FolderPanel do before the findings
+// are counted, on this thread.
+struct OpenedFolder {
+    DatapackScan scan;
+    LinkIndex links;
+    FolderTreeModel tree;
+
+    explicit OpenedFolder(const QString &folder)
+        : scan(DatapackScan::scan(folder)), links(LinkIndex::build(scan.folder, scan.pages))
+    {
+        tree.setPages(scan.folder, scan.pages);
+    }
+};
+
+void BM_OpenFolderPanel(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const OpenedFolder opened(corpusDir());
+        benchmark::DoNotOptimize(opened.tree.pageCount());
     }
 }
 
@@ -102,8 +130,10 @@ int main(int argc, char **argv)
     };
     timed(benchmark::RegisterBenchmark("read_all_pages", BM_ReadAllPages, &pages));
     timed(benchmark::RegisterBenchmark("open_folder_with_links", BM_OpenFolderWithLinks));
+    timed(benchmark::RegisterBenchmark("open_folder_panel", BM_OpenFolderPanel));
     std::vector<std::pair<std::string, std::string>> pairs{
-        {"open_folder_with_links" + suffix, "read_all_pages" + suffix}};
+        {"open_folder_with_links" + suffix, "read_all_pages" + suffix},
+        {"open_folder_panel" + suffix, "read_all_pages" + suffix}};
 
     // A rare pattern and a common one, in grep's own letter case and ignoring it.
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
@@ -142,6 +172,14 @@ int main(int argc, char **argv)
                     index.links().size(), static_cast<long long>(index.pages().size()), held / 1e6,
                     onDisk / 1e6);
         std::printf("ratio link_index_memory / pages_on_disk = %.2f\n", double(held) / double(onDisk));
+    }
+    const qint64 beforePanel = residentBytes();
+    {
+        const OpenedFolder opened(corpusDir());
+        const qint64 held = residentBytes() - beforePanel;
+        std::printf("folder panel: scan, tree and link index of %d pages, %.1f MB resident\n",
+                    opened.tree.pageCount(), held / 1e6);
+        std::printf("ratio folder_panel_memory / pages_on_disk = %.2f\n", double(held) / double(onDisk));
     }
     return code;
 }

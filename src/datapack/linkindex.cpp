@@ -124,16 +124,23 @@ PageLinks readPageLinks(const QString &path, int pageNumber, const PageEncoding 
 
 LinkIndex LinkIndex::build(const QString &folder, const PageEncoding &encoding, const Progress &progress)
 {
+    LinkIndex listing;
+    listing.m_folder = cleanFolder(folder);
+    QStringList pages;
+    for (const QString &file : listFolderPages(listing.m_folder))
+        pages.append(listing.relativePath(file));
+    return build(listing.m_folder, pages, encoding, progress);
+}
+
+LinkIndex LinkIndex::build(const QString &folder, const QStringList &pages, const PageEncoding &encoding,
+                           const Progress &progress)
+{
     LinkIndex index;
     index.m_folder = cleanFolder(folder);
-    const QStringList files = listFolderPages(index.m_folder);
-    index.m_pages.reserve(files.size());
-    for (const QString &file : files) {
-        // One string for the list and the look-up.
-        const QString relative = index.relativePath(file);
-        index.m_pageNumbers.insert(relative, int(index.m_pages.size()));
-        index.m_pages.append(relative);
-    }
+    index.m_pages = pages;
+    index.m_pageNumbers.reserve(pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        index.m_pageNumbers.insert(pages[i], i);
 
     // The folders around the pages are listed once for all of them.
     const PageFiles pageFiles;
@@ -148,15 +155,16 @@ LinkIndex LinkIndex::build(const QString &folder, const PageEncoding &encoding, 
         };
     };
 
-    const int total = int(files.size());
-    std::vector<PageLinks> perPage(files.size());
+    const int total = int(pages.size());
+    std::vector<PageLinks> perPage(size_t(pages.size()));
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     int done = 0;
     QMutex progressMutex;
     const auto work = [&] {
         for (int i = next++; i < total && !stop; i = next++) {
-            perPage[size_t(i)] = readPageLinks(files[i], i, encoding, resolve(files[i]));
+            const QString file = index.absolutePath(i);
+            perPage[size_t(i)] = readPageLinks(file, i, encoding, resolve(file));
             if (!progress)
                 continue;
             // One report at a time, none after the answer that stopped the run.

@@ -45,6 +45,11 @@ public:
     // Reads every page below folder, on every core.
     static LinkIndex build(const QString &folder, const PageEncoding &encoding = PageEncoding::current(),
                            const Progress &progress = {});
+    // Reads the pages given, relative to folder and in path order (as a
+    // listing the caller made already gives them).
+    static LinkIndex build(const QString &folder, const QStringList &pages,
+                           const PageEncoding &encoding = PageEncoding::current(),
+                           const Progress &progress = {});
 
     QString folder() const { return m_folder; }
     // The pages, relative to the folder and in path order.
@@ -75,7 +80,7 @@ private:
     QStringList m_pages;
     QHash<QString, int> m_pageNumbers; // relative path: number
     std::vector<Link> m_links;
-    std::vector<int> m_firstLink;           // per page: index of its first link; one more entry at the end
+    std::vector<int> m_firstLink;             // per page: index of its first link; one more entry at the end
     std::vector<std::vector<int>> m_incoming; // per page: the links that lead to it
     std::vector<Problem> m_problems;
     bool m_cancelled = false;

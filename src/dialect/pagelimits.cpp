@@ -1,6 +1,7 @@
 #include "pagelimits.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace Dialect {
 
@@ -33,17 +34,22 @@ const PageLimit &higherLimit(PageKind kind)
     return kind == PageKind::NpcChat ? kLimits[1] : kLimits[3];
 }
 
-PageKind pageKindForPath(const QString &path)
+PageKind pageKindForFolder(const QString &folder)
 {
-    QString slashed = path;
+    QString slashed = folder;
     slashed.replace(u'\\', u'/');
-    const QStringList parts = slashed.split(u'/', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i].compare("CommunityBoard"_L1, Qt::CaseInsensitive) == 0 ||
-            parts[i].compare("bbs"_L1, Qt::CaseInsensitive) == 0)
+    for (const QStringView part : QStringView(slashed).split(u'/', Qt::SkipEmptyParts)) {
+        if (part.compare("CommunityBoard"_L1, Qt::CaseInsensitive) == 0 ||
+            part.compare("bbs"_L1, Qt::CaseInsensitive) == 0)
             return PageKind::CommunityBoard;
     }
     return PageKind::NpcChat;
+}
+
+PageKind pageKindForPath(const QString &path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return slash < 0 ? PageKind::NpcChat : pageKindForFolder(path.left(slash));
 }
 
 } // namespace Dialect

@@ -36,5 +36,7 @@ const PageLimit &higherLimit(PageKind kind);
 // Community board pages lie below a folder named CommunityBoard or bbs;
 // every other page is an NPC chat page.
 PageKind pageKindForPath(const QString &path);
+// The kind of the pages in folder (the folder's own name counts).
+PageKind pageKindForFolder(const QString &folder);
 
 } // namespace Dialect

@@ -75,6 +75,10 @@ private Q_SLOTS:
         QCOMPARE(Dialect::pageKindForPath("C:\\dp\\html\\BBS\\index.htm"), PageKind::CommunityBoard);
         QCOMPARE(Dialect::pageKindForPath("/dp/html/merchant/30001.htm"), PageKind::NpcChat);
         QCOMPARE(Dialect::pageKindForPath("/dp/html/bbs.htm"), PageKind::NpcChat);
+        QCOMPARE(Dialect::pageKindForPath("top.htm"), PageKind::NpcChat);
+        QCOMPARE(Dialect::pageKindForFolder("/dp/html/communityboard"), PageKind::CommunityBoard);
+        QCOMPARE(Dialect::pageKindForFolder("/dp/html/bbs/clan"), PageKind::CommunityBoard);
+        QCOMPARE(Dialect::pageKindForFolder("/dp/html/bbsarchive"), PageKind::NpcChat);
         QCOMPARE(Dialect::lowerLimit(PageKind::NpcChat).characters, 8192);
         QCOMPARE(Dialect::lowerLimit(PageKind::NpcChat).refusedFrom(), 8192);
         QCOMPARE(Dialect::higherLimit(PageKind::NpcChat).refusedFrom(), 17201);
