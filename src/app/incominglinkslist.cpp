@@ -10,8 +10,8 @@
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kLineRole = Qt::UserRole + 1;
-constexpr int kColumnRole = Qt::UserRole + 2;
+constexpr int kIncomingLineRole = Qt::UserRole + 1;
+constexpr int kIncomingColumnRole = Qt::UserRole + 2;
 } // namespace
 
 IncomingLinksList::IncomingLinksList(QWidget *parent) : QWidget(parent)
@@ -40,8 +40,8 @@ IncomingLinksList::IncomingLinksList(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_list, 1);
 
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        Q_EMIT openRequested(item->data(0, kPathRole).toString(), item->data(0, kLineRole).toInt(),
-                             item->data(0, kColumnRole).toInt());
+        Q_EMIT openRequested(item->data(0, kPathRole).toString(), item->data(0, kIncomingLineRole).toInt(),
+                             item->data(0, kIncomingColumnRole).toInt());
     });
     showLinksTo(nullptr, {});
 }
@@ -77,8 +77,8 @@ void IncomingLinksList::showLinksTo(const LinkIndex *index, const QString &page)
         item->setText(2, link->action);
         item->setToolTip(2, link->action);
         item->setData(0, kPathRole, index->absolutePath(link->from));
-        item->setData(0, kLineRole, link->line);
-        item->setData(0, kColumnRole, link->column);
+        item->setData(0, kIncomingLineRole, link->line);
+        item->setData(0, kIncomingColumnRole, link->column);
     }
     m_list->resizeColumnToContents(0);
     m_list->resizeColumnToContents(1);

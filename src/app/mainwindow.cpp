@@ -16,6 +16,7 @@
 #include "todo/todowindow.h"
 #include "toolbaricons.h"
 #include "tools/colourtoolbutton.h"
+#include "tools/findinfiles/findinfileswindow.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
 #include "tools/multisellwindow.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -96,6 +98,8 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     connect(action(QStringLiteral("wordWrap")), &QAction::toggled, this, &MainWindow::updateWordWrap);
     // Pages that actions lead to open from the actions list and with Ctrl+click in a preview.
     connect(m_pageInspector, &PageInspector::openPageRequested, this, [this](const QString &path) { openPageInTab(path); });
+    connect(m_pageInspector, &PageInspector::openLocationRequested, this,
+            [this](const QString &path, int line, int column) { openPageInTab(path, line, column); });
     for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
         connect(host, &PreviewHost::actionOpenRequested, m_pageInspector, &PageInspector::openActionTarget);
     connect(m_pageInspector, &PageInspector::clientTexturesFolderChosen, this, [this](const QString &folder) {
@@ -126,6 +130,15 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     m_imageGallery = new ImageGallery(this);
     m_imageGallery->setClient(m_client);
     m_aboutDialog = new AboutDialog(this);
+    m_findInFiles = new FindInFilesWindow(this);
+    m_findInFiles->setUnsavedChangesCheck([this](const QString &path) {
+        const int page = pageIndexOf(path);
+        return page >= 0 && documentAt(page)->isModified();
+    });
+    connect(m_findInFiles, &FindInFilesWindow::openRequested, this,
+            [this](const QString &path, int line, int column) { openPageInTab(path, line, column); });
+    connect(m_findInFiles, &FindInFilesWindow::filesChanged, this, &MainWindow::reloadChangedFiles);
+    buildFolderPanel();
     m_todoWindow = new TodoWindow(m_document->todoStore(), this);
     attachToolWindows();
     shareShortcutsWithPreview();
@@ -142,6 +155,7 @@ MainWindow::~MainWindow()
     delete m_imageGallery;
     delete m_linkWindow;
     delete m_multisellWindow;
+    delete m_findInFiles;
 }
 
 void MainWindow::buildUi()
@@ -443,6 +457,12 @@ void MainWindow::openCommandLineFile()
     m_commandLineTimer->stop();
     if (m_arguments.isEmpty())
         return;
+    // A folder opens in the folder panel, beside a new page.
+    if (QFileInfo(m_arguments.first()).isDir()) {
+        if (!openFolder(m_arguments.first()))
+            close();
+        return;
+    }
     if (openFile(m_arguments.first()))
         showSourceEditorPage();
     else
@@ -488,6 +508,8 @@ void MainWindow::releaseToolWindows()
     m_linkWindow = nullptr;
     delete m_multisellWindow;
     m_multisellWindow = nullptr;
+    delete m_findInFiles;
+    m_findInFiles = nullptr;
 }
 
 // EditorHost

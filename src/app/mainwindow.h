@@ -35,6 +35,12 @@ class AboutDialog;
 class ClientFiles;
 class ImageGallery;
 class LinkWindow;
+class FindInFilesWindow;
+class DatapackIndex;
+class FolderPanel;
+class LinkIndex;
+class NeighbourhoodMap;
+class QDockWidget;
 class MultisellWindow;
 class PageInspector;
 class PageExporter;
@@ -76,6 +82,10 @@ public:
     MultisellWindow *multisellWindow() const { return m_multisellWindow; }
     LinkWindow *linkWindow() const { return m_linkWindow; }
     ImageGallery *imageGallery() const { return m_imageGallery; }
+    FindInFilesWindow *findInFilesWindow() const { return m_findInFiles; }
+    FolderPanel *folderPanel() const { return m_folderPanel; }
+    DatapackIndex *datapack() const { return m_datapack; }
+    NeighbourhoodMap *neighbourhoodMap() const { return m_neighbourhoodMap; }
 
     // Whether the text changed since the previews last showed it; the
     // refresh timer rebuilds them when it is.
@@ -106,6 +116,13 @@ public:
     bool closePage(int index);
     // Asks about every page with unsaved changes; false when the user cancels.
     bool maybeSaveAllPages();
+
+    // The datapack folder open in the folder panel, empty for none
+    // (mainwindow_folder.cpp). Find in files searches it, and the links
+    // across its pages are followed.
+    QString openFolderPath() const { return m_openFolder; }
+    bool openFolder(const QString &folder);
+    void askAndOpenFolder();
 
     // Document operations; those that can be refused answer whether the
     // caller may go on.
@@ -201,6 +218,10 @@ private:
     void askAndPrint();
     void openPrinterSettings();
     void showTodoList();
+    void showFindInFiles();
+    // Files that another part of the program wrote (replace in files, its
+    // undo): open pages without changes of their own are read again.
+    void reloadChangedFiles(const QStringList &files);
     void followInactiveTransparency();
     void insertSnippet(const QString &text);
     QString askExportPath(const QString &title, const QString &filter, const QString &suffix);
@@ -217,6 +238,8 @@ private:
     void onFirstShow();
     void onActivated();
     void releaseToolWindows();
+
+    void buildFolderPanel();
 
     // Tabs (mainwindow_tabs.cpp).
     CodeEditor *createEditor();
@@ -298,6 +321,13 @@ private:
     MultisellWindow *m_multisellWindow = nullptr;
     LinkWindow *m_linkWindow = nullptr;
     ImageGallery *m_imageGallery = nullptr;
+    FindInFilesWindow *m_findInFiles = nullptr;
+    QString m_openFolder;
+    DatapackIndex *m_datapack = nullptr;
+    std::shared_ptr<const LinkIndex> m_links; // the index the inspector shows
+    FolderPanel *m_folderPanel = nullptr;
+    QDockWidget *m_folderDock = nullptr;
+    NeighbourhoodMap *m_neighbourhoodMap = nullptr;
     ColourToolButton *m_colourButton = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
     SearchController *m_search = nullptr; // find and replace in m_editor

@@ -5,6 +5,7 @@
 #include "dialogs/editorsettingsdialog.h"
 #include "dialogs/previewsettingsdialog.h"
 #include "mainwindow.h"
+#include "tools/findinfiles/findinfileswindow.h"
 #include "menutable.h"
 #include "preview/previewoptions.h"
 #include "preview/previewpanel.h"
@@ -19,6 +20,7 @@
 #include "tools/snippettext.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
@@ -57,6 +59,19 @@ void MainWindow::connectCommands()
         apart = false;
         m_editorContextMenu->addAction(action(QString::fromLatin1(entry.name)));
     }
+}
+
+void MainWindow::showFindInFiles()
+{
+    // The open folder, else the current page's.
+    QString folder = m_openFolder;
+    if (folder.isEmpty() && !m_document->isUnnamed())
+        folder = QFileInfo(m_document->file()).absolutePath();
+    if (!folder.isEmpty())
+        m_findInFiles->setFolder(folder);
+    m_findInFiles->show();
+    m_findInFiles->raise();
+    m_findInFiles->activateWindow();
 }
 
 void MainWindow::showTodoList()

@@ -8,6 +8,7 @@
 #include "text/pagefile.h"
 #include "text/textfile.h"
 #include "todo/todostore.h"
+#include "tools/datapack/datapackindex.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -260,6 +261,7 @@ bool MainWindow::saveDocument()
         return false;
     m_document->markSaved(target);
     addRecentFile(target);
+    m_datapack->pageSaved(target);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "pageinspector.h"
 #include "todo/todomarks.h"
+#include "tools/datapack/datapackindex.h"
 #include "todo/todostore.h"
 #include "todo/todowindow.h"
 #include "tools/search/searchcontroller.h"
@@ -103,6 +104,8 @@ void MainWindow::connectPage(OpenPage &page)
         if (isCurrent() && m_documentStatus)
             m_documentStatus->showCaret(line + 1, index + 1);
     });
+    // Ctrl+click on a link or button in the source opens the page it leads to.
+    connect(editor, &CodeEditor::actionClicked, m_pageInspector, &PageInspector::openActionTarget);
     connect(editor, &QWidget::customContextMenuRequested, this,
             [this, editor](const QPoint &pos) { m_editorContextMenu->popup(editor->mapToGlobal(pos)); });
 
@@ -309,4 +312,19 @@ void MainWindow::cyclePage(int step)
         return;
     const int tab = (m_documentTabs->currentIndex() + step + count) % count;
     setCurrentPage(pageIndexOf(static_cast<CodeEditor *>(m_documentTabs->tabData(tab).value<void *>())));
+}
+
+void MainWindow::reloadChangedFiles(const QStringList &files)
+{
+    const int current = currentPageIndex();
+    for (const QString &file : files) {
+        const int page = pageIndexOf(file);
+        if (page < 0 || documentAt(page)->isModified())
+            continue;
+        setCurrentPage(page);
+        reloadDocument();
+    }
+    setCurrentPage(current);
+    for (const QString &file : files)
+        m_datapack->pageSaved(file);
 }

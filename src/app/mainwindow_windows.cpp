@@ -6,6 +6,7 @@
 
 #include "preview/previewwindow.h"
 #include "todo/todowindow.h"
+#include "tools/findinfiles/findinfileswindow.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
 #include "tools/multisellwindow.h"
@@ -32,6 +33,7 @@ void MainWindow::attachToolWindows()
     ToolWindowOwner::attach(m_linkWindow, this);
     ToolWindowOwner::attach(m_imageGallery, this);
     ToolWindowOwner::attach(m_todoWindow, this);
+    ToolWindowOwner::attach(m_findInFiles, this);
 }
 
 void MainWindow::shareShortcutsWithPreview()

@@ -28,6 +28,7 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "open", "Open", "", ContextMenu, [](MainWindow &w) { w.open(); }},
     {1, "openInNewEditor", "Open in new editor", "Ctrl+O", ContextMenu, [](MainWindow &w) { w.openInNewEditor(); }},
     {1, "recentFilesMenu", "Open recent", "", Submenu},
+    {1, "openFolder", "Open folder...", "Ctrl+Shift+O", 0, [](MainWindow &w) { w.askAndOpenFolder(); }},
     {1, "closePage", "Close page", "Ctrl+W", 0, [](MainWindow &w) { w.closePage(w.currentPageIndex()); }},
     {1, "nextPage", "Next page", "Ctrl+Tab", 0, [](MainWindow &w) { w.cyclePage(1); }},
     {1, "previousPage", "Previous page", "Ctrl+Shift+Tab", 0, [](MainWindow &w) { w.cyclePage(-1); }},
@@ -91,6 +92,7 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "findNext", "Find next", "F3", 0, [](MainWindow &w) { w.m_search->findNext(); }},
     {1, "findPrevious", "Find previous", "Shift+F3", 0, [](MainWindow &w) { w.m_search->findPrevious(); }},
     {1, "replace", "Replace...", "F6", 0, [](MainWindow &w) { w.m_search->replace(); }},
+    {1, "findInFiles", "Find in files...", "Ctrl+Shift+F", 0, [](MainWindow &w) { w.showFindInFiles(); }},
     {1, "-", "-", "", 0},
     {1, "wordWrap", "Word wrap", "", Checkable, [](MainWindow &w) { w.updateWordWrap(); }, "Wordwrap1"},
 
