@@ -316,7 +316,10 @@ void MainWindow::cyclePage(int step)
 
 void MainWindow::reloadChangedFiles(const QStringList &files)
 {
+    // Pages with changes of their own are asked about as any change on
+    // disk is, when they are shown.
     const int current = currentPageIndex();
+    m_checkingDiskChange = true;
     for (const QString &file : files) {
         const int page = pageIndexOf(file);
         if (page < 0 || documentAt(page)->isModified())
@@ -324,7 +327,9 @@ void MainWindow::reloadChangedFiles(const QStringList &files)
         setCurrentPage(page);
         reloadDocument();
     }
+    m_checkingDiskChange = false;
     setCurrentPage(current);
+    checkDiskChange();
     for (const QString &file : files)
         m_datapack->pageSaved(file);
 }
