@@ -55,8 +55,6 @@ public:
     // The number of findings the page shows; -1 when it is not counted (yet)
     // or cannot be read.
     int findingsCount(const QString &path) const;
-    // Whether the index or a count is being worked on.
-    bool isBusy() const;
 
     // How long changes on disk are gathered before they are read.
     static constexpr int kSettleMilliseconds = 300;
@@ -113,7 +111,6 @@ private:
     std::shared_ptr<const LinkIndex> m_links;
     QHash<QString, int> m_findings; // by path relative to the folder
     int m_countsWaiting = 0;        // count runs queued or running
-    bool m_indexing = false;
     QSet<QString> m_savedPages; // absolute, read again at the next rescan
     QTimer m_settleTimer;
     QFileSystemWatcher *m_watcher = nullptr;
