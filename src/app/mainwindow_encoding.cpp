@@ -5,6 +5,7 @@
 #include "codeeditor.h"
 #include "documentstatusbar.h"
 #include "mainwindow.h"
+#include "tools/datapack/datapackindex.h"
 #include "text/codepage.h"
 #include "text/textfile.h"
 
@@ -85,6 +86,12 @@ void MainWindow::setTextEncoding(const QString &name)
         return;
     if (QAction *a = findChild<QAction *>(QStringLiteral("Encoding_") + textEncoding()))
         a->setChecked(true);
+    // The open folder's pages are read anew in it.
+    if (m_datapack) {
+        m_datapack->setEncoding({textEncoding(), CodePage::current()});
+        if (!m_openFolder.isEmpty())
+            m_datapack->openFolder(m_openFolder);
+    }
 
     // The open document follows: a new one takes the encoding, a file is
     // read again when its bytes now read differently.

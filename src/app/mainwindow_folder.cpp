@@ -17,6 +17,7 @@
 void MainWindow::buildFolderPanel()
 {
     m_datapack = new DatapackIndex(this);
+    m_datapack->setTextures(m_pageInspector->textureCatalog()); // counts as the findings panel does
     m_folderPanel = new FolderPanel(this);
     m_folderPanel->setDatapack(m_datapack);
     m_folderDock = new QDockWidget(QStringLiteral("Folder"), this);

@@ -8,6 +8,7 @@
 #include "preview/previewoptions.h"
 #include "settingsstore.h"
 #include "text/codepage.h"
+#include "tools/datapack/datapackindex.h"
 #include "tools/imagegallery.h"
 
 #include <QAction>
@@ -90,4 +91,6 @@ void MainWindow::applyPreviewSettings(const SettingsStore::PreviewSettings &sett
                              QStringLiteral("The system-string table %1 cannot be read: %2")
                                  .arg(settings.systemStringTable, error));
     m_previewRefreshTimer->setInterval(settings.refreshDelayMs);
+    if (m_datapack)
+        m_datapack->setTextures(m_pageInspector->textureCatalog());
 }

@@ -55,6 +55,12 @@ public:
     void setEditor(QsciScintilla *editor);
     void setClient(std::shared_ptr<const ClientFiles> client);
     void setClientTexturesFolder(const QString &folder);
+    // The textures the checks look names up in, as they are now: for checks
+    // of other pages on other threads.
+    std::shared_ptr<const TextureCatalog> textureCatalog() const
+    {
+        return std::make_shared<const TextureCatalog>(m_textures);
+    }
     QString clientTexturesFolder() const { return m_clientTexturesFolder; }
     void chooseClientTexturesFolder();
 
