@@ -142,6 +142,7 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     m_todoWindow = new TodoWindow(m_document->todoStore(), this);
     attachToolWindows();
     shareShortcutsWithPreview();
+    keepEditingKeysInEditors();
     reloadRecentFiles();
     newDocument();
     m_previewOutdated = true;

@@ -255,6 +255,7 @@ private:
     // Tool windows and the keyboard (mainwindow_windows.cpp).
     void attachToolWindows();
     void shareShortcutsWithPreview();
+    void keepEditingKeysInEditors();
     // This program's active window is the main window or the preview window:
     // only then may a refresh give the keyboard back to the editor.
     bool keyboardIsWithEditorWindows() const;

@@ -49,6 +49,19 @@ void MainWindow::shareShortcutsWithPreview()
     m_previewWindow->addActions(shared);
 }
 
+void MainWindow::keepEditingKeysInEditors()
+{
+    // Enter in the folder panel's filter box opens a page, Ctrl+A there
+    // selects its text: the editing commands' keys reach them only in an
+    // editor (the menu still shows the keys).
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (!isEditingCommand(it.key()) || it.value()->shortcuts().isEmpty())
+            continue;
+        it.value()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_editorStack->addAction(it.value());
+    }
+}
+
 bool MainWindow::keyboardIsWithEditorWindows() const
 {
     const QWidget *active = QApplication::activeWindow();

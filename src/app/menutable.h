@@ -26,8 +26,9 @@ public:
         Bold = 32,        // the default item of its submenu
         ShowOnlyKey = 64, // the shortcut is shown but belongs to another entry
         Submenu = 128,    // a submenu filled at run time
-        // Acts on the editor's text or selection: in the preview window the
-        // same keys belong to the browser (copying from the page, for one).
+        // Acts on the editor's text or selection: its keys work while the
+        // keyboard is in an editor; elsewhere (the folder panel's filter box,
+        // the preview window's browser) the same keys belong to that widget.
         Editing = 256,
         ContextMenu = 512, // also in the editor's context menu
     };

@@ -14,6 +14,7 @@
 #include "tools/findinfiles/findinfileswindow.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QGraphicsItem>
 #include <QTabBar>
 #include <QTreeView>
@@ -112,6 +113,24 @@ private Q_SLOTS:
         QCOMPARE(form->pageCount(), 2);
         QCOMPARE(form->folderPanel()->currentPage(), merchant);
         QCOMPARE(form->neighbourhoodMap()->currentPage(), merchant);
+    }
+
+    // The editing commands' keys stay with the editors: Enter in the filter
+    // box opens the first page found and types nothing into the page.
+    void enterInTheFilterBoxOpensAPage()
+    {
+        QVERIFY(form->openFolder(dir.path()));
+        waitForIndex();
+        QLineEdit *filter = form->folderPanel()->filterEdit();
+        form->activateWindow();
+        filter->setFocus();
+        QTest::keyClicks(filter, "help");
+        QTest::qWait(300); // the filter waits for the typing to pause
+        QTest::keyClick(filter, Qt::Key_Return);
+        QTRY_COMPARE(form->document()->file(), help);
+        // The new page, unchanged, gave its tab to the page.
+        QCOMPARE(form->pageCount(), 1);
+        QVERIFY(!form->editor()->isModified());
     }
 
     void pagesThatLeadHereAndTheMapOpenTheirPages()
