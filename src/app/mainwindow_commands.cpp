@@ -69,6 +69,9 @@ void MainWindow::showFindInFiles()
         folder = QFileInfo(m_document->file()).absolutePath();
     if (!folder.isEmpty())
         m_findInFiles->setFolder(folder);
+    // A selection on one line is what to look for.
+    const QString selected = m_editor->selectedText();
+    m_findInFiles->prepareSearch(selected.contains(u'\n') || selected.contains(u'\r') ? QString() : selected);
     m_findInFiles->show();
     m_findInFiles->raise();
     m_findInFiles->activateWindow();

@@ -183,9 +183,16 @@ private Q_SLOTS:
     void findInFilesOpensAtTheMatchAndReplacementsAreReadAgain()
     {
         QVERIFY(form->openFolder(dir.path()));
+        QVERIFY(form->openPageInTab(help));
+        form->editor()->setSelection(0, 12, 0, 18); // "How to"
         form->action("findInFiles")->trigger();
         FindInFilesWindow *find = form->findInFilesWindow();
         QTRY_VERIFY(find->isVisible());
+        // Ready to type: the search field has the keyboard and the selection.
+        auto *text = find->findChild<QLineEdit *>("findInFilesText");
+        QCOMPARE(text->text(), QStringLiteral("How to"));
+        QCOMPARE(find->focusWidget(), text);
+        QCOMPARE(find->query().text, QStringLiteral("How to"));
         Q_EMIT find->openRequested(merchant, 2, 4);
         QCOMPARE(form->document()->file(), merchant);
         int line, column;
@@ -205,7 +212,11 @@ private Q_SLOTS:
         QVERIFY(AppTest::lastDialogText().contains("30001-help.htm"));
         QCOMPARE(form->document()->file(), help);
         QVERIFY(form->editor()->text().startsWith("mine "));
-        QCOMPARE(form->editorAt(0)->documentLines().first(), QStringLiteral("<html><body>Replaced</body></html>"));
+        int merchantPage = 0;
+        while (form->documentAt(merchantPage)->file() != merchant)
+            ++merchantPage;
+        QCOMPARE(form->editorAt(merchantPage)->documentLines().first(),
+                 QStringLiteral("<html><body>Replaced</body></html>"));
         find->close();
         initTestCase(); // the pages as the other tests expect them
     }

@@ -187,6 +187,14 @@ void FindInFilesWindow::setUnsavedChangesCheck(std::function<bool(const QString 
     m_hasUnsavedChanges = std::move(hasUnsavedChanges);
 }
 
+void FindInFilesWindow::prepareSearch(const QString &text)
+{
+    if (!text.isEmpty())
+        m_search->setText(text);
+    m_search->setFocus();
+    m_search->selectAll();
+}
+
 FileSearchQuery FindInFilesWindow::query() const
 {
     FileSearchQuery query;

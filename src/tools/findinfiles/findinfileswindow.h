@@ -36,6 +36,10 @@ public:
     // path): a replacement leaves such files alone.
     void setUnsavedChangesCheck(std::function<bool(const QString &path)> hasUnsavedChanges);
 
+    // The keyboard goes to the search field, its text selected; a text given
+    // (the editor's selection) takes the field's place first.
+    void prepareSearch(const QString &text = QString());
+
     // The query as the fields give it.
     FileSearchQuery query() const;
     bool isRunning() const;
