@@ -117,13 +117,10 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     // dialog edits from now on.
     m_editorSettings = EditorSettings::fromEditor(m_editor);
     m_document = addPage(m_editor).document;
-    const auto editorOfTab = [this](int tab) {
-        return static_cast<CodeEditor *>(m_documentTabs->tabData(tab).value<void *>());
-    };
     connect(m_documentTabs, &QTabBar::currentChanged, this,
-            [this, editorOfTab](int tab) { setCurrentPage(pageIndexOf(editorOfTab(tab))); });
+            [this](int tab) { setCurrentPage(pageIndexOf(editorOfTab(tab))); });
     connect(m_documentTabs, &QTabBar::tabCloseRequested, this,
-            [this, editorOfTab](int tab) { closePage(pageIndexOf(editorOfTab(tab))); });
+            [this](int tab) { closePage(pageIndexOf(editorOfTab(tab))); });
     // The tool windows, created hidden: multisell, link, gallery, TODO list.
     m_multisellWindow = new MultisellWindow();
     m_linkWindow = new LinkWindow(this);

@@ -247,6 +247,8 @@ private:
     void connectPage(OpenPage &page);
     int pageIndexOf(const QString &file) const;
     int pageIndexOf(const CodeEditor *editor) const;
+    CodeEditor *editorOfTab(int tab) const;
+    int tabOf(const CodeEditor *editor) const;
     void updatePageTab(const CodeEditor *editor);
     void removePage(int index);
     void cyclePage(int step);

@@ -153,19 +153,30 @@ int MainWindow::pageIndexOf(const QString &file) const
     return -1;
 }
 
+// Tabs can be moved: each carries its editor.
+CodeEditor *MainWindow::editorOfTab(int tab) const
+{
+    return static_cast<CodeEditor *>(m_documentTabs->tabData(tab).value<void *>());
+}
+
+int MainWindow::tabOf(const CodeEditor *editor) const
+{
+    for (int tab = 0; tab < m_documentTabs->count(); ++tab) {
+        if (editorOfTab(tab) == editor)
+            return tab;
+    }
+    return -1;
+}
+
 void MainWindow::updatePageTab(const CodeEditor *editor)
 {
     const int page = pageIndexOf(editor);
-    if (page < 0)
+    const int tab = tabOf(editor);
+    if (page < 0 || tab < 0)
         return;
-    for (int tab = 0; tab < m_documentTabs->count(); ++tab) {
-        if (m_documentTabs->tabData(tab).value<void *>() != editor)
-            continue;
-        const PageDocument &document = *m_openPages[page]->document;
-        m_documentTabs->setTabText(tab, tabCaption(document));
-        m_documentTabs->setTabToolTip(tab, document.file());
-        return;
-    }
+    const PageDocument &document = *m_openPages[page]->document;
+    m_documentTabs->setTabText(tab, tabCaption(document));
+    m_documentTabs->setTabToolTip(tab, document.file());
 }
 
 void MainWindow::setCurrentPage(int index)
@@ -173,11 +184,9 @@ void MainWindow::setCurrentPage(int index)
     if (index < 0 || index >= pageCount())
         return;
     OpenPage &page = *m_openPages[index];
-    for (int tab = 0; tab < m_documentTabs->count(); ++tab) {
-        if (m_documentTabs->tabData(tab).value<void *>() == page.editor) {
-            const QSignalBlocker blockTabs(m_documentTabs);
-            m_documentTabs->setCurrentIndex(tab);
-        }
+    {
+        const QSignalBlocker blockTabs(m_documentTabs);
+        m_documentTabs->setCurrentIndex(tabOf(page.editor));
     }
     if (page.editor == m_editor)
         return;
@@ -245,12 +254,9 @@ void MainWindow::removePage(int index)
 {
     std::unique_ptr<OpenPage> page = std::move(m_openPages[index]);
     m_openPages.erase(m_openPages.begin() + index);
-    for (int tab = 0; tab < m_documentTabs->count(); ++tab) {
-        if (m_documentTabs->tabData(tab).value<void *>() == page->editor) {
-            const QSignalBlocker blockTabs(m_documentTabs);
-            m_documentTabs->removeTab(tab);
-            break;
-        }
+    {
+        const QSignalBlocker blockTabs(m_documentTabs);
+        m_documentTabs->removeTab(tabOf(page->editor));
     }
     page->document->saveTodosAtShutdown();
     page->todoMarks.reset();
@@ -284,7 +290,7 @@ bool MainWindow::closePage(int index)
     const bool closingCurrent = m_openPages[index]->editor == m_editor;
     if (closingCurrent) {
         const int next = tab + 1 < m_documentTabs->count() ? tab + 1 : tab - 1;
-        setCurrentPage(pageIndexOf(static_cast<CodeEditor *>(m_documentTabs->tabData(next).value<void *>())));
+        setCurrentPage(pageIndexOf(editorOfTab(next)));
     }
     removePage(index);
     return true;
@@ -311,7 +317,7 @@ void MainWindow::cyclePage(int step)
     if (count < 2)
         return;
     const int tab = (m_documentTabs->currentIndex() + step + count) % count;
-    setCurrentPage(pageIndexOf(static_cast<CodeEditor *>(m_documentTabs->tabData(tab).value<void *>())));
+    setCurrentPage(pageIndexOf(editorOfTab(tab)));
 }
 
 void MainWindow::reloadChangedFiles(const QStringList &files)

@@ -121,6 +121,7 @@ private Q_SLOTS:
     {
         QVERIFY(form->openFolder(dir.path()));
         waitForIndex();
+        form->editor()->insertAt(QStringLiteral("x"), 0, 0);
         QLineEdit *filter = form->folderPanel()->filterEdit();
         form->activateWindow();
         filter->setFocus();
@@ -128,9 +129,10 @@ private Q_SLOTS:
         QTest::qWait(300); // the filter waits for the typing to pause
         QTest::keyClick(filter, Qt::Key_Return);
         QTRY_COMPARE(form->document()->file(), help);
-        // The new page, unchanged, gave its tab to the page.
-        QCOMPARE(form->pageCount(), 1);
+        // In a tab of its own: the page with changes is left as it was.
+        QCOMPARE(form->pageCount(), 2);
         QVERIFY(!form->editor()->isModified());
+        QVERIFY(form->editorAt(0)->text().startsWith("x<html>"));
     }
 
     void pagesThatLeadHereAndTheMapOpenTheirPages()
