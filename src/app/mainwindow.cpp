@@ -356,8 +356,14 @@ void MainWindow::refreshPreview()
 {
     if (!m_previewRefreshTimer->isActive() || !m_previewOutdated)
         return;
-    if (focusWidget() == m_editor && keyboardIsWithEditorWindows())
+    // The keyboard comes back to the editor after it went to a preview; not
+    // when the user took it elsewhere in the window (the folder panel's
+    // filter box, the findings).
+    const QWidget *focus = focusWidget();
+    if (focus == m_editor && keyboardIsWithEditorWindows())
         m_refocusEditor = true;
+    else if (focus && focus != m_previewPanel && !m_previewPanel->isAncestorOf(focus))
+        m_refocusEditor = false;
     m_previewOutdated = false;
     updateTitle();
     // The page as its file will hold it: the checks count its line ends.

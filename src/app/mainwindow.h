@@ -193,6 +193,7 @@ Q_SIGNALS:
     void currentPageChanged(const QString &file);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -258,6 +259,7 @@ private:
     void attachToolWindows();
     void shareShortcutsWithPreview();
     void keepEditingKeysInEditors();
+    bool isEditingKey(const QKeySequence &key) const;
     // This program's active window is the main window or the preview window:
     // only then may a refresh give the keyboard back to the editor.
     bool keyboardIsWithEditorWindows() const;

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QStackedWidget>
 
 namespace {
 
@@ -51,15 +53,39 @@ void MainWindow::shareShortcutsWithPreview()
 
 void MainWindow::keepEditingKeysInEditors()
 {
-    // Enter in the folder panel's filter box opens a page, Ctrl+A there
-    // selects its text: the editing commands' keys reach them only in an
-    // editor (the menu still shows the keys).
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        if (!isEditingCommand(it.key()) || it.value()->shortcuts().isEmpty())
-            continue;
-        it.value()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_editorStack->addAction(it.value());
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the folder panel's filter box opens a page, Enter in a list
+    // opens its entry: the editing commands' keys belong to the widget that
+    // has the keyboard, and are commands only in an editor. (The menu's
+    // actions are window-wide, whatever their shortcut context.)
+    // Decided where the key arrives, the widget with the keyboard, not again
+    // as the event goes up to the widgets around it.
+    if (event->type() == QEvent::ShortcutOverride && m_editorStack && watched == QApplication::focusWidget()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->window() == this && !m_editorStack->isAncestorOf(widget) &&
+            isEditingKey(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()))) {
+            event->accept();
+            return true;
+        }
     }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::isEditingKey(const QKeySequence &key) const
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (!isEditingCommand(it.key()))
+            continue;
+        for (const QKeySequence &shortcut : it.value()->shortcuts()) {
+            if (shortcut.matches(key) == QKeySequence::ExactMatch)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool MainWindow::keyboardIsWithEditorWindows() const

@@ -123,10 +123,12 @@ private Q_SLOTS:
         waitForIndex();
         form->editor()->insertAt(QStringLiteral("x"), 0, 0);
         QLineEdit *filter = form->folderPanel()->filterEdit();
-        form->activateWindow();
+        // The keyboard in the filter box, as a click there puts it.
+        QApplication::setActiveWindow(form.get());
         filter->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), filter);
+        // Enter right after typing: the filter runs at once.
         QTest::keyClicks(filter, "help");
-        QTest::qWait(300); // the filter waits for the typing to pause
         QTest::keyClick(filter, Qt::Key_Return);
         QTRY_COMPARE(form->document()->file(), help);
         // In a tab of its own: the page with changes is left as it was.

@@ -257,8 +257,9 @@ bool FolderPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (m_filterTimer->isActive())
-                applyFilter();
+            // The first page found now: the folder may have changed on disk,
+            // and the tree with it, since the filter last ran.
+            applyFilter();
             activate(m_tree->currentIndex().siblingAtColumn(0));
             return true;
         }
