@@ -1,5 +1,7 @@
 #include "filesearch.h"
 
+#include "allcores.h"
+
 #include "datapack/fileprefilter.h"
 #include "datapack/pagelisting.h"
 #include "datapack/textlines.h"
@@ -7,10 +9,8 @@
 #include "tools/search/wordbreak.h"
 
 #include <QDir>
-#include <QMutex>
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 int FileOccurrences::count() const
 {
@@ -122,34 +122,20 @@ FileSearchResult FileSearch::searchFiles(const QStringList &files, const QString
 
     const int total = int(files.size());
     std::vector<FileJob> jobs(files.size());
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
     std::atomic<int> searched{0};
-    int done = 0;
-    QMutex progressMutex;
-    const auto work = [&] {
-        // A matcher of its own in each thread: a regular expression compiles
-        // itself on first use.
-        const std::unique_ptr<SearchMatcher> matcher = matcherFor(query);
-        for (int i = next++; i < total && !stop; i = next++) {
-            searchOne(files[i], query, *matcher, prefilter, encoding, jobs[size_t(i)]);
-            ++searched;
-            if (!progress)
-                continue;
-            QMutexLocker lock(&progressMutex);
-            if (!stop && !progress(++done, total))
-                stop = true;
-        }
-    };
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && int(t) < total; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &thread : pool)
-        thread.join();
+    const bool stopped = runOnAllCores(
+        total,
+        [&] {
+            // A matcher of its own in each thread: a regular expression
+            // compiles itself on first use.
+            return [&, matcher = std::shared_ptr<SearchMatcher>(matcherFor(query))](int i) {
+                searchOne(files[i], query, *matcher, prefilter, encoding, jobs[size_t(i)]);
+                ++searched;
+            };
+        },
+        progress);
 
-    result.cancelled = stop;
+    result.cancelled = stopped;
     result.filesSearched = searched;
     for (size_t i = 0; i < jobs.size(); ++i) {
         FileJob &job = jobs[i];

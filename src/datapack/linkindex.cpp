@@ -1,5 +1,7 @@
 #include "linkindex.h"
 
+#include "allcores.h"
+
 #include "check/pagelinks.h"
 #include "datapack/pagelisting.h"
 #include "dialect/pageactions.h"
@@ -8,11 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -157,30 +157,16 @@ LinkIndex LinkIndex::build(const QString &folder, const QStringList &pages, cons
 
     const int total = int(pages.size());
     std::vector<PageLinks> perPage(size_t(pages.size()));
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
-    int done = 0;
-    QMutex progressMutex;
-    const auto work = [&] {
-        for (int i = next++; i < total && !stop; i = next++) {
-            const QString file = index.absolutePath(i);
-            perPage[size_t(i)] = readPageLinks(file, i, encoding, resolve(file));
-            if (!progress)
-                continue;
-            // One report at a time, none after the answer that stopped the run.
-            QMutexLocker lock(&progressMutex);
-            if (!stop && !progress(++done, total))
-                stop = true;
-        }
-    };
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && int(t) < total; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &thread : pool)
-        thread.join();
-    index.m_cancelled = stop;
+    const bool stopped = runOnAllCores(
+        total,
+        [&] {
+            return [&](int i) {
+                const QString file = index.absolutePath(i);
+                perPage[size_t(i)] = readPageLinks(file, i, encoding, resolve(file));
+            };
+        },
+        progress);
+    index.m_cancelled = stopped;
 
     size_t linkCount = 0;
     for (const PageLinks &page : perPage)
