@@ -25,11 +25,12 @@ QByteArray clientWords()
     return words;
 }
 
-// The text font: the first of these the machine has, else its fixed-pitch
-// font. One installed family, since the editing component draws with the
-// first family of a font alone and leaves a missing one to the font
+} // namespace
+
+// One installed family, since the editing component draws with the first
+// family of a font alone and leaves a missing one to the font
 // configuration's fallback, which the rest of the program would not share.
-QString textFontFamily()
+QString ClientHtmlLexer::textFontFamily()
 {
     static const QString family = [] {
         for (const char *name : {"Consolas", "DejaVu Sans Mono", "Liberation Mono"}) {
@@ -40,8 +41,6 @@ QString textFontFamily()
     }();
     return family;
 }
-
-} // namespace
 
 ClientHtmlLexer::ClientHtmlLexer(QObject *parent)
     : QsciLexerHTML(parent)
@@ -92,7 +91,7 @@ QColor ClientHtmlLexer::defaultPaper(int style) const
 QFont ClientHtmlLexer::defaultFont(int style) const
 {
     QFont font(textFontFamily());
-    font.setPointSize(9);
+    font.setPointSize(kTextPointSize);
     font.setStyleHint(QFont::TypeWriter);
     font.setItalic(style == Entity || style == Default);
     return font;

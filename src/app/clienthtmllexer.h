@@ -19,4 +19,9 @@ public:
     // The styles drawn underlined (Scintilla styles have no strike-out, so an
     // unknown tag is underlined as well as coloured).
     static bool isUnderlined(int style);
+
+    // The text font: the first of Consolas, DejaVu Sans Mono and Liberation
+    // Mono the machine has, else its fixed-pitch font; 9 points.
+    static QString textFontFamily();
+    static constexpr int kTextPointSize = 9;
 };

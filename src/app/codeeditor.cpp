@@ -2,7 +2,7 @@
 #include "idlecaret.h"
 
 #include "clienthtmllexer.h"
-#include "dialogs/editorextrastate.h"
+#include "dialogs/appliededitorsettings.h"
 #include "text/indentation.h"
 #include "text/textfile.h"
 
@@ -104,6 +104,26 @@ void CodeEditor::underlineStyles()
     }
 }
 
+EditorSettings CodeEditor::designSettings()
+{
+    EditorSettings s;
+    s.fontFamily = ClientHtmlLexer::textFontFamily();
+    s.fontSize = ClientHtmlLexer::kTextPointSize;
+    // Gutter: line numbers in Tahoma 7 pt, sized to their content, then the
+    // bookmark marks.
+    s.gutterFontFamily = QStringLiteral("Tahoma");
+    s.gutterFontSize = 7;
+    s.gutterColour = QColor(0xF4, 0xF7, 0xFB);
+    s.gutterTextColour = QColor(0x60, 0x60, 0x60);
+    s.rightEdgeColumn = 80;
+    s.rightEdgeColour = QApplication::palette().color(QPalette::ToolTipBase);
+    s.tabWidth = 2;
+    s.caretWidth = 2;
+    s.caretColour = Qt::black;
+    s.caretLineColour = QColor(0xF1, 0xF5, 0xF5);
+    return s;
+}
+
 void CodeEditor::applyDesignSettings()
 {
     setUtf8(true);
@@ -112,47 +132,27 @@ void CodeEditor::applyDesignSettings()
     setLexer(lexer);
     underlineStyles();
 
-    setCaretLineVisible(true);
-    setCaretLineBackgroundColor(QColor(0xF1, 0xF5, 0xF5));
-    setCaretWidth(2);
-
-    // Gutter: line numbers in Tahoma 7 pt, sized to their content by the
-    // gutter's one rule (EditorExtraState), then the bookmark marks.
-    QFont gutterFont(QStringLiteral("Tahoma"));
-    gutterFont.setPointSize(7);
-    setMarginsFont(gutterFont);
-    setMarginType(0, NumberMargin);
-    setMarginLineNumbers(0, true);
-    setMarginsBackgroundColor(QColor(0xF4, 0xF7, 0xFB));
-    setMarginsForegroundColor(QColor(0x60, 0x60, 0x60));
-    setMarginType(1, SymbolMargin);
-    setMarginSensitivity(1, false);
-    EditorExtraState::ensure(this)->applyGutter();
+    setMarginType(kLineNumberMargin, NumberMargin);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginSensitivity(kBookmarkMargin, false);
     unsigned mask = 0;
     for (int n = 0; n < 10; ++n) {
         markerDefine(bookmarkPixmap(n), kBookmarkMarker + n);
         mask |= 1u << (kBookmarkMarker + n);
     }
-    setMarginMarkerMask(1, int(mask));
-    setMarginMarkerMask(0, 0);
+    setMarginMarkerMask(kBookmarkMargin, int(mask));
+    setMarginMarkerMask(kLineNumberMargin, 0);
 
-    // Behaviour switches.
-    setAutoIndent(true);
-    setIndentationsUseTabs(false);
-    setTabWidth(2);
-    setTabIndents(true);
-    setBackspaceUnindents(true);
-    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
     SendScintilla(SCI_SETSCROLLWIDTH, 2048);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, true);
     setEdgeMode(EdgeLine);
-    setEdgeColumn(80);
-    setEdgeColor(QApplication::palette().color(QPalette::ToolTipBase));
     setWrapMode(WrapNone);
     setPaper(Qt::white);
     setColor(QApplication::palette().color(QPalette::WindowText));
     setContextMenuPolicy(Qt::CustomContextMenu);
+    designSettings().applyTo(this);
 }
 
 QString CodeEditor::documentText() const
@@ -203,7 +203,7 @@ void CodeEditor::loadText(const QString &text, DocumentFormat::LineEnd lineEnd)
     // scroll width only ever grows with the lines shown.
     SendScintilla(SCI_SETSCROLLWIDTH, 2048);
     SendScintilla(SCI_SETXOFFSET, 0);
-    EditorExtraState *state = EditorExtraState::ensure(this);
+    AppliedEditorSettings *state = AppliedEditorSettings::ensure(this);
     state->pageIndentation = detectIndentStyle(text);
     state->applyIndentation();
     markerDeleteAll(kEditedLineMarker);
@@ -284,8 +284,8 @@ void CodeEditor::setWrapMode(WrapMode mode)
 
 bool CodeEditor::trimsTrailingBlanks() const
 {
-    const EditorExtraState *state = EditorExtraState::find(this);
-    return state ? state->trimTrailingBlanks : true;
+    const AppliedEditorSettings *applied = AppliedEditorSettings::find(this);
+    return applied ? applied->settings.trimTrailingBlanks : true;
 }
 
 void CodeEditor::markEditedLines(int position, int modificationType, int linesAdded)
@@ -333,7 +333,7 @@ void CodeEditor::trimAllLines()
 
 void CodeEditor::applyEditorConfig(const EditorConfigSettings &settings)
 {
-    EditorExtraState *state = EditorExtraState::ensure(this);
+    AppliedEditorSettings *state = AppliedEditorSettings::ensure(this);
     state->pageIndentation = settings.indentStyle ? *settings.indentStyle : detectIndentStyle(documentText());
     state->applyIndentation();
     // With tabs a step is one tab, shown as wide as the settings say.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/pagelinks.h"
+#include "dialogs/editorsettings.h"
 #include "datapack/editorconfigreader.h"
 #include "text/documentformat.h"
 
@@ -39,6 +40,10 @@ public:
     // wrapped while one is there: laying such a line out at every keystroke
     // would hold the editor up for seconds.
     static constexpr int kLongLineLimit = 20000;
+
+    // The editor's look and behaviour as designed: what a new editor shows
+    // until its owner gives it other settings.
+    static EditorSettings designSettings();
     bool hasLongLines() const { return m_longLines; }
     // Looks for lines above the limit and switches colouring and wrapping
     // accordingly.

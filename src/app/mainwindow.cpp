@@ -73,6 +73,7 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     : QMainWindow(parent), m_arguments(arguments), m_clientFolderOverride(clientFolder)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    m_editorSettings = CodeEditor::designSettings();
     // The separate preview window comes first, hidden and without an owner.
     m_previewWindow = new PreviewWindow(this);
     setWindowTitle(kAppTitle);
@@ -113,9 +114,6 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
 
     // Creation: a blank page in the preview, an empty snapshot, a new
     // document, and the first preview before the window is shown.
-    // The editor's settings as it starts: the value the editor settings
-    // dialog edits from now on.
-    m_editorSettings = EditorSettings::fromEditor(m_editor);
     m_document = addPage(m_editor).document;
     connect(m_documentTabs, &QTabBar::currentChanged, this,
             [this](int tab) { setCurrentPage(pageIndexOf(editorOfTab(tab))); });
@@ -263,57 +261,27 @@ void MainWindow::buildToolbar()
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(24, 24));
-    // Caption, icon, the menu entry whose handler the button runs.
-    const struct {
-        const char *caption, *icon, *twin;
-    } buttons[] = {
-        {"New editor", "neweditor", "newEditor"},
-        {"New", "new", "newDocument"},
-        {nullptr, nullptr, nullptr},
-        {"Open...", "open", "openInNewEditor"},
-        {"Save", "save", "save"},
-        {"Save as", "saveas", "saveAs"},
-        {nullptr, nullptr, nullptr},
-        {"Cut", "cut", "cut"},
-        {"Copy", "copy", "copy"},
-        {"Paste", "paste", "paste"},
-        {nullptr, nullptr, nullptr},
-        {"All", "all", "selectAll"},
-        {nullptr, nullptr, nullptr},
-        {"Find", "find", "find"},
-        {"Next...", "next", "findNext"},
-        {"Prev...", "prev", "findPrevious"},
-        {nullptr, nullptr, nullptr},
-        {"Replace", "replace", "replace"},
-        {nullptr, nullptr, nullptr},
-        {"[Chat]", "chat", "previewNpcChat"},
-        {"[Community]", "community", "previewCommunityBoard"},
-        {nullptr, nullptr, nullptr},
-        {"ToDo", "todo", "todoList"},
-        {"Image", "image", "insertImage"},
-        {nullptr, nullptr, nullptr},
-    };
-    for (const auto &b : buttons) {
-        if (!b.caption) {
+    int group = -1;
+    for (const MenuTable::Entry *entry : MenuTable::toolbarEntries()) {
+        const MenuTable::ToolButton &b = entry->toolButton;
+        if (group >= 0 && b.place / 10 != group)
             m_toolBar->addSeparator();
-            continue;
-        }
+        group = b.place / 10;
         // Toolbar buttons are never disabled, so they have actions of their
-        // own that trigger their menu twin's handler.
+        // own that trigger their menu entry's.
+        const QString name = QString::fromLatin1(entry->name);
         auto *a = new QAction(toolbarIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.caption), this);
-        a->setObjectName(QString::fromLatin1(b.twin) + QStringLiteral("ToolAction"));
+        a->setObjectName(name + QStringLiteral("ToolAction"));
         a->setIconText(QString::fromLatin1(b.caption)); // keeps the "..." of "Open..."
-        const QString twin = QString::fromLatin1(b.twin);
-        connect(a, &QAction::triggered, this, [this, twin] {
-            if (QAction *menu = m_actions.value(twin))
-                Q_EMIT menu->triggered(menu->isChecked());
-        });
+        QAction *menuAction = m_actions.value(name);
+        connect(a, &QAction::triggered, menuAction, [menuAction] { Q_EMIT menuAction->triggered(menuAction->isChecked()); });
         m_toolBar->addAction(a);
         if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
             button->setMinimumHeight(36);
-            button->setObjectName(twin + QStringLiteral("ToolButton"));
+            button->setObjectName(name + QStringLiteral("ToolButton"));
         }
     }
+    m_toolBar->addSeparator();
     m_colourButton = new ColourToolButton(m_toolBar);
     m_toolBar->addWidget(m_colourButton);
 }

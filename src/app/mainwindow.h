@@ -187,6 +187,10 @@ public:
     using ProcessStarter = std::function<bool(const QString &program, const QStringList &args)>;
     void setProcessStarter(ProcessStarter starter) { m_startProcess = std::move(starter); }
 
+    // The one value of the editors' settings, applied to every open page.
+    const EditorSettings &editorSettings() const { return m_editorSettings; }
+    void setEditorSettings(const EditorSettings &settings);
+
 Q_SIGNALS:
     // Another tab became the current one, or the current page was read from
     // or written to another file.
@@ -336,7 +340,7 @@ private:
     ColourToolButton *m_colourButton = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
     SearchController *m_search = nullptr; // find and replace in m_editor
-    EditorSettings m_editorSettings; // the editor's settings, as given to it
+    EditorSettings m_editorSettings; // given to every editor
 
     CodeEditor *m_editor = nullptr;
     PreviewWindow *m_previewWindow = nullptr; // the separate preview window

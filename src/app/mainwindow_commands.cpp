@@ -211,8 +211,13 @@ void MainWindow::openEditorSettings()
     EditorSettings chosen = m_editorSettings;
     if (!EditorSettingsDialog::execute(chosen, this))
         return;
-    m_editorSettings = chosen;
+    setEditorSettings(chosen);
     saveSettings();
+}
+
+void MainWindow::setEditorSettings(const EditorSettings &settings)
+{
+    m_editorSettings = settings;
     for (const auto &page : m_openPages)
         m_editorSettings.applyTo(page->editor);
 }

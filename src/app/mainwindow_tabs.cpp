@@ -33,6 +33,9 @@ CodeEditor *MainWindow::createEditor()
 {
     auto *editor = new CodeEditor(m_editorStack);
     m_editorStack->addWidget(editor);
+    // A new editor starts with the design settings.
+    if (m_editorSettings != CodeEditor::designSettings())
+        m_editorSettings.applyTo(editor);
     // Every shortcut of the menu reaches its command before the editor.
     editor->setClaimedKeys([this](const QKeySequence &key) {
         for (QAction *a : std::as_const(m_actions)) {
@@ -229,7 +232,6 @@ bool MainWindow::openPageInTab(const QString &path, int line, int column)
         if (!reuseCurrent) {
             const int previous = currentPageIndex();
             setCurrentPage(pageIndexOf(addPage(createEditor()).editor));
-            m_editorSettings.applyTo(m_editor);
             updateWordWrap();
             if (!openFile(path)) {
                 const int failed = currentPageIndex();

@@ -15,26 +15,27 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <vector>
 
 // clang-format off
 const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {0, "fileMenu", "&File", "", 0},
-    {1, "newDocument", "&New", "", ContextMenu, [](MainWindow &w) { w.newDocument(); }},
-    {1, "newEditor", "New editor", "Ctrl+N", ContextMenu, [](MainWindow &w) { w.newEditor(); }},
+    {1, "newDocument", "&New", "", ContextMenu, [](MainWindow &w) { w.newDocument(); }, nullptr, {11, "New", "new"}},
+    {1, "newEditor", "New editor", "Ctrl+N", ContextMenu, [](MainWindow &w) { w.newEditor(); }, nullptr, {10, "New editor", "neweditor"}},
     {1, "newFromTemplateMenu", "New from template", "", 0},
     {2, "noTemplate", "(none)", "", Disabled},
     {1, "-", "-", "", 0},
     {1, "open", "Open", "", ContextMenu, [](MainWindow &w) { w.open(); }},
-    {1, "openInNewEditor", "Open in new editor", "Ctrl+O", ContextMenu, [](MainWindow &w) { w.openInNewEditor(); }},
+    {1, "openInNewEditor", "Open in new editor", "Ctrl+O", ContextMenu, [](MainWindow &w) { w.openInNewEditor(); }, nullptr, {20, "Open...", "open"}},
     {1, "recentFilesMenu", "Open recent", "", Submenu},
     {1, "openFolder", "Open folder...", "Ctrl+Shift+O", 0, [](MainWindow &w) { w.askAndOpenFolder(); }},
     {1, "closePage", "Close page", "Ctrl+W", 0, [](MainWindow &w) { w.closePage(w.currentPageIndex()); }},
     {1, "nextPage", "Next page", "Ctrl+Tab", 0, [](MainWindow &w) { w.cyclePage(1); }},
     {1, "previousPage", "Previous page", "Ctrl+Shift+Tab", 0, [](MainWindow &w) { w.cyclePage(-1); }},
     {1, "-", "-", "", 0},
-    {1, "save", "Save", "Ctrl+S", ContextMenu, [](MainWindow &w) { w.save(); }},
-    {1, "saveAs", "Save As...", "Ctrl+F2", ContextMenu, [](MainWindow &w) { w.saveAs(); }},
+    {1, "save", "Save", "Ctrl+S", ContextMenu, [](MainWindow &w) { w.save(); }, nullptr, {21, "Save", "save"}},
+    {1, "saveAs", "Save As...", "Ctrl+F2", ContextMenu, [](MainWindow &w) { w.saveAs(); }, nullptr, {22, "Save as", "saveas"}},
     {1, "saveAsTemplate", "Save as template...", "", Disabled},
     {1, "-", "-", "", 0},
     {1, "exportMenu", "Export", "", 0},
@@ -52,14 +53,14 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "undo", "Undo", "Ctrl+Z", Editing | ContextMenu, [](MainWindow &w) { w.undo(); }},
     {1, "redo", "Redo", "", Editing, [](MainWindow &w) { w.redo(); }},
     {1, "-", "-", "", 0},
-    {1, "cut", "Cut", "Ctrl+X", Editing | ContextMenu, [](MainWindow &w) { w.cut(); }},
-    {1, "copy", "Copy", "Ctrl+C", Editing | ContextMenu, [](MainWindow &w) { w.copy(); }},
-    {1, "paste", "Paste", "Ctrl+V", Editing | ContextMenu, [](MainWindow &w) { w.paste(); }},
+    {1, "cut", "Cut", "Ctrl+X", Editing | ContextMenu, [](MainWindow &w) { w.cut(); }, nullptr, {30, "Cut", "cut"}},
+    {1, "copy", "Copy", "Ctrl+C", Editing | ContextMenu, [](MainWindow &w) { w.copy(); }, nullptr, {31, "Copy", "copy"}},
+    {1, "paste", "Paste", "Ctrl+V", Editing | ContextMenu, [](MainWindow &w) { w.paste(); }, nullptr, {32, "Paste", "paste"}},
     {1, "pasteAsMenu", "Paste as...", "", 0},
     {2, "pastePlainText", "Text without tags", "", Disabled},
     {2, "pasteClientHtml", "Client compatible HTML", "", Disabled},
     {1, "deleteSelection", "Delete", "", Editing | ContextMenu, [](MainWindow &w) { w.deleteSelection(); }},
-    {1, "selectAll", "Select All", "Ctrl+A", Editing | ContextMenu, [](MainWindow &w) { w.selectAll(); }},
+    {1, "selectAll", "Select All", "Ctrl+A", Editing | ContextMenu, [](MainWindow &w) { w.selectAll(); }, nullptr, {40, "All", "all"}},
     {1, "-", "-", "", 0},
     {1, "toggleBookmarkMenu", "Set/unset Bookmarks", "", 0},
     {2, "toggleLowestFreeBookmark", "Automatic (lowest free)", "Ctrl+F2", ShowOnlyKey, [](MainWindow &w) { w.setLowestFreeBookmark(); }},
@@ -88,10 +89,10 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "gotoNextBookmark", "Go to next bookmark", "F2", Disabled},
     {1, "gotoPreviousBookmark", "Go to prev. bookmark", "Shift+F2", Disabled},
     {1, "-", "-", "", 0},
-    {1, "find", "Find...", "F7", 0, [](MainWindow &w) { w.m_search->find(); }},
-    {1, "findNext", "Find next", "F3", 0, [](MainWindow &w) { w.m_search->findNext(); }},
-    {1, "findPrevious", "Find previous", "Shift+F3", 0, [](MainWindow &w) { w.m_search->findPrevious(); }},
-    {1, "replace", "Replace...", "F6", 0, [](MainWindow &w) { w.m_search->replace(); }},
+    {1, "find", "Find...", "F7", 0, [](MainWindow &w) { w.m_search->find(); }, nullptr, {50, "Find", "find"}},
+    {1, "findNext", "Find next", "F3", 0, [](MainWindow &w) { w.m_search->findNext(); }, nullptr, {51, "Next...", "next"}},
+    {1, "findPrevious", "Find previous", "Shift+F3", 0, [](MainWindow &w) { w.m_search->findPrevious(); }, nullptr, {52, "Prev...", "prev"}},
+    {1, "replace", "Replace...", "F6", 0, [](MainWindow &w) { w.m_search->replace(); }, nullptr, {60, "Replace", "replace"}},
     {1, "findInFiles", "Find in files...", "Ctrl+Shift+F", 0, [](MainWindow &w) { w.showFindInFiles(); }},
     {1, "-", "-", "", 0},
     {1, "wordWrap", "Word wrap", "", Checkable, [](MainWindow &w) { w.updateWordWrap(); }, "Wordwrap1"},
@@ -105,7 +106,7 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "bypassMenu", "Bypass", "", 0},
     {2, "insertLink", "Link, bypass or action...", "Ctrl+L", 0, [](MainWindow &w) { w.m_linkWindow->showWindow(); }},
     {1, "imagesMenu", "Images", "", 0},
-    {2, "insertImage", "From gallery...", "Ctrl+I", 0, [](MainWindow &w) { w.m_imageGallery->showWindow(); }},
+    {2, "insertImage", "From gallery...", "Ctrl+I", 0, [](MainWindow &w) { w.m_imageGallery->showWindow(); }, nullptr, {81, "Image", "image"}},
     {1, "tablesMenu", "Tables", "", 0},
     {2, "tableGenerator", "Table generator...", "", Disabled},
     {1, "stylesMenu", "Styles", "", 0},
@@ -129,11 +130,11 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "multisell", "Multisell/Buy...", "", 0, [](MainWindow &w) { w.m_multisellWindow->showWindow(); }},
 
     {0, "viewMenu", "&View", "", 0},
-    {1, "previewNpcChat", "Preview as NPC Chat", "F11", 0, [](MainWindow &w) { w.m_previewWindow->togglePreviewWindow(); }},
-    {1, "previewCommunityBoard", "Preview as Community Board", "F12", 0, [](MainWindow &w) { w.m_previewWindow->toggleCommunityPreview(); }},
+    {1, "previewNpcChat", "Preview as NPC Chat", "F11", 0, [](MainWindow &w) { w.m_previewWindow->togglePreviewWindow(); }, nullptr, {70, "[Chat]", "chat"}},
+    {1, "previewCommunityBoard", "Preview as Community Board", "F12", 0, [](MainWindow &w) { w.m_previewWindow->toggleCommunityPreview(); }, nullptr, {71, "[Community]", "community"}},
     {1, "previewTutorial", "Preview as Tutorial", "Ctrl+F11", Disabled},
     {1, "-", "-", "", 0},
-    {1, "todoList", "Build in ToDo tool", "Alt+T", 0, [](MainWindow &w) { w.showTodoList(); }},
+    {1, "todoList", "Build in ToDo tool", "Alt+T", 0, [](MainWindow &w) { w.showTodoList(); }, nullptr, {80, "ToDo", "todo"}},
     {1, "-", "-", "", 0},
     {1, "showPreviewInEditor", "Show NPC Chat preview in Editor", "", Checkable, [](MainWindow &w) { w.updatePreviewPanelVisibility(); }, "ShowNPCChatpreviewinSourceEditor1"},
 
@@ -190,6 +191,19 @@ const MenuTable::Entry *MenuTable::find(QStringView name)
             return &entry;
     }
     return nullptr;
+}
+
+std::vector<const MenuTable::Entry *> MenuTable::toolbarEntries()
+{
+    std::vector<const Entry *> entries;
+    for (const Entry &entry : kEntries) {
+        if (entry.toolButton.place > 0)
+            entries.push_back(&entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry *a, const Entry *b) {
+        return a->toolButton.place < b->toolButton.place;
+    });
+    return entries;
 }
 
 QHash<QString, QAction *> MenuTable::build(QMenuBar *bar, MainWindow *window)

@@ -12,8 +12,9 @@ class QMenuBar;
 
 // The main menu as one table: every command once, with its object name,
 // caption, shortcut and state, what it does, the name under which a check
-// item's state is stored, and whether it acts on the text. Menus, the toolbar
-// and the editor's context menu share the QAction objects it creates.
+// item's state is stored, whether it acts on the text and its toolbar button.
+// Menus, the toolbar and the editor's context menu share the QAction objects
+// it creates.
 class MenuTable
 {
 public:
@@ -35,6 +36,14 @@ public:
 
     using Command = void (*)(MainWindow &window);
 
+    // A button of the toolbar for the entry: its place (the tens group
+    // buttons between separators), caption and icon name.
+    struct ToolButton {
+        int place = 0; // 0: no button
+        const char *caption = nullptr;
+        const char *icon = nullptr;
+    };
+
     struct Entry {
         int level;           // 0: a menu of the bar; 1, 2, 3: nested entries
         const char *name;    // object name
@@ -43,10 +52,13 @@ public:
         unsigned flags;
         Command command = nullptr;        // what a click does; none for menus and idle entries
         const char *storedName = nullptr; // a check item whose state is stored: its name ("Wordwrap1")
+        ToolButton toolButton = {};
     };
 
     static const std::vector<Entry> &entries();
     static const Entry *find(QStringView name);
+    // The entries with a toolbar button, in the toolbar's order.
+    static std::vector<const Entry *> toolbarEntries();
 
     // Builds the menu bar and runs each entry's command on window when it
     // is triggered; answers the actions by object name (submenu holders

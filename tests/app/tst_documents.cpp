@@ -2,7 +2,7 @@
 // Save As, the recent-files list, further instances, the stored settings and
 // the faults that must lose nothing.
 #include "app/codeeditor.h"
-#include "app/dialogs/editorextrastate.h"
+#include "app/dialogs/editorsettings.h"
 #include "app/dialogs/previewsettingsdialog.h"
 #include "app/documentstatusbar.h"
 #include "app/mainwindow.h"
@@ -1275,7 +1275,9 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath("blanks.htm");
         for (bool trim : {true, false}) {
-            EditorExtraState::ensure(form->editor())->trimTrailingBlanks = trim;
+            EditorSettings settings = form->editorSettings();
+            settings.trimTrailingBlanks = trim;
+            form->setEditorSettings(settings);
             writeBytes(path, "a  \r\nb \t\r\nc  ");
             QVERIFY(form->openFile(path));
             form->setCaret(1, 4);
@@ -1289,7 +1291,9 @@ private Q_SLOTS:
             QCOMPARE(readBytes(path),
                      trim ? QByteArray("a  x\r\nb \t\r\nc  y") : QByteArray("a  x  \r\nb \t\r\nc  y "));
         }
-        EditorExtraState::ensure(form->editor())->trimTrailingBlanks = true;
+        EditorSettings settings = form->editorSettings();
+        settings.trimTrailingBlanks = true;
+        form->setEditorSettings(settings);
         // Undo brings the blanks back and leaves them.
         writeBytes(path, "a\r\nb");
         QVERIFY(form->openFile(path));

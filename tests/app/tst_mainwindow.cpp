@@ -6,6 +6,7 @@
 #include "app/idlecaret.h"
 #include "app/mainwindow.h"
 #include "apptest.h"
+#include "editorreadback.h"
 #include "preview/previewhost.h"
 #include "preview/previewwindow.h"
 #include "text/codepage.h"
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 class TestMainWindow : public QObject
 {
@@ -47,6 +50,67 @@ private Q_SLOTS:
         form.reset();
     }
 
+    // The toolbar: its buttons in groups, each running its menu entry.
+    void toolbarButtonsRunTheirMenuEntries()
+    {
+        auto *bar = form->findChild<QToolBar *>("toolBar");
+        QVERIFY(bar);
+        QStringList captions;
+        for (QAction *a : bar->actions())
+            captions.append(a->isSeparator() ? QStringLiteral("|") : a->iconText());
+        captions.removeLast(); // the colour button
+        QCOMPARE(captions.join(u' '),
+                 QStringLiteral("New editor New | Open... Save Save as | Cut Copy Paste | All | Find Next... "
+                                "Prev... | Replace | [Chat] [Community] | ToDo Image |"));
+
+        form->editor()->setText(QStringLiteral("<html>text</html>"));
+        auto *all = bar->findChild<QToolButton *>("selectAllToolButton");
+        QVERIFY(all);
+        all->click();
+        QCOMPARE(form->editor()->selectedText(), QStringLiteral("<html>text</html>"));
+        auto *copy = bar->findChild<QToolButton *>("copyToolButton");
+        QVERIFY(copy);
+        QApplication::clipboard()->clear();
+        copy->click();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<html>text</html>"));
+    }
+
+    // The settings are one value: a new editor shows the design, the
+    // window's value reaches every open page and every page opened later,
+    // and the widgets show exactly that value.
+    void editorSettingsAreOneValue()
+    {
+        CodeEditor fresh;
+        EditorSettings design = CodeEditor::designSettings();
+        design.keystrokes = EditorSettings::standardKeystrokes();
+        QVERIFY(!design.keystrokes.isEmpty());
+        QVERIFY(readEditorSettings(&fresh) == design);
+        QVERIFY(form->editorSettings() == CodeEditor::designSettings());
+
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.htm"), second = dir.filePath("second.htm");
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html><body>page</body></html>\r\n");
+        }
+        QVERIFY(form->openPageInTab(first));
+        EditorSettings chosen = form->editorSettings();
+        chosen.tabWidth = 7;
+        chosen.caretLineVisible = false;
+        chosen.gutterColour = QColor(0x12, 0x34, 0x56);
+        chosen.keystrokes = EditorSettings::standardKeystrokes();
+        chosen.keystrokes[0].alternateKey = QKeyCombination(Qt::CTRL | Qt::Key_J).toCombined();
+        form->setEditorSettings(chosen);
+        QVERIFY(readEditorSettings(form->editor()) == chosen);
+        QVERIFY(form->openPageInTab(second));
+        QVERIFY(form->editor() != &fresh);
+        QVERIFY(readEditorSettings(form->editor()) == chosen);
+        form->setEditorSettings(CodeEditor::designSettings());
+        QCOMPARE(readEditorSettings(form->editor()).tabWidth, 2);
+        QCOMPARE(readEditorSettings(form->editor()).keystrokes, EditorSettings::standardKeystrokes());
+    }
+
     // An idle editor draws nothing: the caret stops blinking, and the next
     // key brings the blinking back at the period the editor settings chose.
     void idleCaretStopsBlinking()
@@ -64,9 +128,9 @@ private Q_SLOTS:
         QTRY_VERIFY(idle->isResting());
 
         // A period chosen in the settings while resting is the one that comes back.
-        EditorSettings settings = EditorSettings::fromEditor(editor);
+        EditorSettings settings = form->editorSettings();
         settings.caretBlinkPeriod = 700;
-        settings.applyTo(editor);
+        form->setEditorSettings(settings);
         QTRY_VERIFY(idle->isResting());
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD), 700L);
@@ -306,9 +370,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, page);
         QFETCH(bool, tabsToSpaces);
         QFETCH(bool, tabs);
-        EditorSettings options = EditorSettings::fromEditor(form->editor());
+        EditorSettings options = form->editorSettings();
         options.tabsToSpaces = tabsToSpaces;
-        options.applyTo(form->editor());
+        form->setEditorSettings(options);
         QTemporaryDir dir;
         const QString path = dir.filePath("page.htm");
         QFile file(path);
@@ -320,7 +384,7 @@ private Q_SLOTS:
         QTest::keyClick(form->editor(), Qt::Key_Tab);
         QCOMPARE(form->editor()->documentLine(1).startsWith(u'\t'), tabs);
         // The choice stays the user's: the page's style is not taken for it.
-        QCOMPARE(EditorSettings::fromEditor(form->editor()).tabsToSpaces, tabsToSpaces);
+        QCOMPARE(readEditorSettings(form->editor()).tabsToSpaces, tabsToSpaces);
         form->editor()->setModified(false);
     }
 

@@ -17,9 +17,9 @@ struct EditorKeystroke {
     bool operator==(const EditorKeystroke &) const = default;
 };
 
-// A copy of the code editor's display and behaviour settings. Take one from
-// an editor with fromEditor(), change it (the Editor Options dialog does),
-// and give it back with applyTo(). Nothing here is stored between runs.
+// The code editor's display and behaviour settings: one value that its owner
+// keeps, changes (the Editor Options dialog does) and gives to each editor
+// with applyTo(). Nothing here is stored between runs.
 class EditorSettings
 {
 public:
@@ -71,11 +71,13 @@ public:
     bool trimTrailingBlanks = true;
     bool altSelectsColumns = true;
 
-    // Key bindings, in the editor's command order.
+    // Key bindings, in the editor's command order; empty for QScintilla's
+    // standard bindings.
     QList<EditorKeystroke> keystrokes;
 
-    static EditorSettings fromEditor(const QsciScintilla *editor);
     void applyTo(QsciScintilla *editor) const;
+    // QScintilla's commands with their standard keys.
+    static QList<EditorKeystroke> standardKeystrokes();
 
     // Index of the keystroke entry bound to key (as key or alternate key),
     // leaving out the entry at index except; -1 when none.

@@ -239,7 +239,7 @@ void EditorSettingsDialog::load(const EditorSettings &o)
     m_altColumns->setChecked(o.altSelectsColumns);
     m_hideScrollBars->setChecked(o.hideScrollBarsWhenNotNeeded);
 
-    m_keystrokes->setKeystrokes(o.keystrokes);
+    m_keystrokes->setKeystrokes(o.keystrokes.isEmpty() ? EditorSettings::standardKeystrokes() : o.keystrokes);
     updateEnabling();
 }
 

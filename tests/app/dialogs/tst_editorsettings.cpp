@@ -1,6 +1,7 @@
 #include "app/dialogs/editorsettings.h"
 #include "app/dialogs/editorsettingsdialog.h"
 #include "dialogtestsupport.h"
+#include "../editorreadback.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
@@ -118,6 +119,7 @@ private slots:
     void reassignedKeystrokeRunsOnTheEditor();
     void keyInUseAsksBeforeMoving_data();
     void keyInUseAsksBeforeMoving();
+    void standardKeysWhenNoneAreGiven();
     void alternateKeyAssignAndClear();
 };
 
@@ -132,7 +134,7 @@ void TestEditorOptions::roundTripKeepsEveryField()
 {
     QFETCH(bool, withLexer);
     auto editor = makeEditor(withLexer);
-    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    const EditorSettings before = readEditorSettings(editor.get());
     QVERIFY(!before.fontFamily.isEmpty());
     QVERIFY(!before.keystrokes.isEmpty());
 
@@ -182,7 +184,7 @@ void TestEditorOptions::roundTripKeepsEveryField()
     QVERIFY(o != before);
 
     o.applyTo(editor.get());
-    EditorSettings back = EditorSettings::fromEditor(editor.get());
+    EditorSettings back = readEditorSettings(editor.get());
     // Field by field first, so that a failure names the field.
     QCOMPARE(back.fontFamily, o.fontFamily);
     QCOMPARE(back.fontSize, o.fontSize);
@@ -222,9 +224,9 @@ void TestEditorOptions::roundTripKeepsEveryField()
     EditorSettings hidden = before;
     hidden.gutterVisible = false;
     hidden.applyTo(editor.get());
-    QVERIFY(EditorSettings::fromEditor(editor.get()) == hidden);
+    QVERIFY(readEditorSettings(editor.get()) == hidden);
     before.applyTo(editor.get());
-    QVERIFY(EditorSettings::fromEditor(editor.get()) == before);
+    QVERIFY(readEditorSettings(editor.get()) == before);
 }
 
 void TestEditorOptions::appliedSettingsReachTheEditor()
@@ -233,7 +235,7 @@ void TestEditorOptions::appliedSettingsReachTheEditor()
     auto *lexer = editor->lexer();
     // The main window's editor underlines some styles directly.
     editor->SendScintilla(Base::SCI_STYLESETUNDERLINE, QsciLexerHTML::Attribute, 1L);
-    EditorSettings o = EditorSettings::fromEditor(editor.get());
+    EditorSettings o = readEditorSettings(editor.get());
     const QString family = otherFamily(o.fontFamily);
     o.fontFamily = family;
     o.fontSize = 14;
@@ -275,7 +277,7 @@ void TestEditorOptions::hiddenGutterStaysHiddenAsLinesGrow()
     // must still win.
     QObject::connect(editor.get(), &QsciScintilla::linesChanged, editor.get(),
                      [e = editor.get()] { e->setMarginWidth(0, 44); });
-    EditorSettings o = EditorSettings::fromEditor(editor.get());
+    EditorSettings o = readEditorSettings(editor.get());
     o.gutterVisible = false;
     o.applyTo(editor.get());
     QCOMPARE(editor->marginWidth(0), 0);
@@ -301,7 +303,7 @@ void TestEditorOptions::hiddenGutterStaysHiddenAsLinesGrow()
 void TestEditorOptions::autoSizedGutterFollowsTheLineCount()
 {
     auto editor = makeEditor(true);
-    EditorSettings o = EditorSettings::fromEditor(editor.get());
+    EditorSettings o = readEditorSettings(editor.get());
     o.gutterVisible = true;
     o.lineNumbers = true;
     o.gutterAutoWidth = true;
@@ -327,7 +329,7 @@ void TestEditorOptions::swappedKeysBothWork()
     auto editor = makeEditor(false);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorSettings o = EditorSettings::fromEditor(editor.get());
+    EditorSettings o = readEditorSettings(editor.get());
     const int lower = indexOf(o, QsciCommand::SelectionLowerCase);
     const int upper = indexOf(o, QsciCommand::SelectionUpperCase);
     QCOMPARE(o.keystrokes[lower].key, kCtrlU);
@@ -362,7 +364,7 @@ void TestEditorOptions::altDragSelectsColumns()
     editor->setText(QStringLiteral("abcdef\nabcdef\nabcdef"));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorSettings o = EditorSettings::fromEditor(editor.get());
+    EditorSettings o = readEditorSettings(editor.get());
     o.altSelectsColumns = switchOn;
     o.applyTo(editor.get());
 
@@ -435,7 +437,7 @@ void pressKey(QWidget *dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
 void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
 {
     auto editor = makeEditor(true);
-    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    const EditorSettings before = readEditorSettings(editor.get());
     EditorSettings opt = before;
     QString title;
     whenModalShown([&title](QWidget *dialog) {
@@ -466,7 +468,7 @@ void TestEditorOptions::okTakesChangedTabWidthAndSwitch()
 void TestEditorOptions::cancelLeavesOptionsUntouched()
 {
     auto editor = makeEditor(true);
-    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    const EditorSettings before = readEditorSettings(editor.get());
     EditorSettings opt = before;
     QStringList pages;
     QStringList buttons;
@@ -506,7 +508,7 @@ void TestEditorOptions::reassignedKeystrokeRunsOnTheEditor()
     auto editor = makeEditor(true);
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    EditorSettings opt = EditorSettings::fromEditor(editor.get());
+    EditorSettings opt = readEditorSettings(editor.get());
     QVERIFY(opt.keystrokeUsing(kCtrlJ) < 0);
     QString usage;
     whenModalShown([&usage](QWidget *dialog) {
@@ -545,7 +547,7 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
 {
     QFETCH(bool, agree);
     auto editor = makeEditor(false);
-    const EditorSettings before = EditorSettings::fromEditor(editor.get());
+    const EditorSettings before = readEditorSettings(editor.get());
     EditorSettings opt = before;
     QString warning;
     QString usage;
@@ -584,7 +586,7 @@ void TestEditorOptions::keyInUseAsksBeforeMoving()
 void TestEditorOptions::alternateKeyAssignAndClear()
 {
     auto editor = makeEditor(false);
-    EditorSettings opt = EditorSettings::fromEditor(editor.get());
+    EditorSettings opt = readEditorSettings(editor.get());
     const int upper = indexOf(opt, QsciCommand::SelectionUpperCase);
     const int key = opt.keystrokes[upper].key;
     whenModalShown([](QWidget *dialog) {
@@ -605,6 +607,26 @@ void TestEditorOptions::alternateKeyAssignAndClear()
     QVERIFY(key != 0);
     QCOMPARE(opt.keystrokes[upper].key, 0);
     QCOMPARE(opt.keystrokes[upper].alternateKey, kCtrlJ);
+}
+
+// Settings without keystrokes stand for QScintilla's standard keys: the
+// dialog lists them, and applying such settings brings them back.
+void TestEditorOptions::standardKeysWhenNoneAreGiven()
+{
+    const QList<EditorKeystroke> standard = EditorSettings::standardKeystrokes();
+    QVERIFY(standard.size() > 50);
+    EditorSettings none;
+    EditorSettingsDialog dialog(none);
+    QCOMPARE(dialog.options().keystrokes, standard);
+
+    auto editor = makeEditor(true);
+    EditorSettings changed = readEditorSettings(editor.get());
+    changed.keystrokes[indexOf(changed, QsciCommand::Undo)].alternateKey = kCtrlJ;
+    changed.applyTo(editor.get());
+    QVERIFY(readEditorSettings(editor.get()).keystrokes != standard);
+    changed.keystrokes.clear();
+    changed.applyTo(editor.get());
+    QCOMPARE(readEditorSettings(editor.get()).keystrokes, standard);
 }
 
 QTEST_MAIN(TestEditorOptions)

@@ -1,4 +1,4 @@
-#include "editorextrastate.h"
+#include "appliededitorsettings.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -6,36 +6,36 @@
 
 namespace {
 
-const char *const kObjectName = "EditorOptState";
+const char *const kObjectName = "appliedEditorSettings";
 
 // Room left and right of the widest line number.
 constexpr int kNumberPadding = 13;
 
 } // namespace
 
-EditorExtraState::EditorExtraState(QsciScintilla *editor)
+AppliedEditorSettings::AppliedEditorSettings(QsciScintilla *editor)
     : QObject(editor), m_editor(editor), m_viewport(editor->viewport())
 {
     setObjectName(QLatin1String(kObjectName));
     // Connected after any sizing the editor does itself, so that the gutter
     // settings chosen here have the last word when the line count changes.
-    connect(editor, &QsciScintilla::linesChanged, this, &EditorExtraState::applyGutter);
+    connect(editor, &QsciScintilla::linesChanged, this, &AppliedEditorSettings::applyGutter);
     m_viewport->installEventFilter(this);
 }
 
-EditorExtraState *EditorExtraState::find(const QsciScintilla *editor)
+AppliedEditorSettings *AppliedEditorSettings::find(const QsciScintilla *editor)
 {
-    return editor->findChild<EditorExtraState *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+    return editor->findChild<AppliedEditorSettings *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
 }
 
-EditorExtraState *EditorExtraState::ensure(QsciScintilla *editor)
+AppliedEditorSettings *AppliedEditorSettings::ensure(QsciScintilla *editor)
 {
-    if (EditorExtraState *state = find(editor))
+    if (AppliedEditorSettings *state = find(editor))
         return state;
-    return new EditorExtraState(editor);
+    return new AppliedEditorSettings(editor);
 }
 
-int EditorExtraState::fittingNumberWidth() const
+int AppliedEditorSettings::fittingNumberWidth() const
 {
     const int digits = int(QString::number(qMax(m_editor->lines(), 10)).size());
     const QByteArray sample(digits, '9');
@@ -45,27 +45,29 @@ int EditorExtraState::fittingNumberWidth() const
     return int(textWidth) + kNumberPadding;
 }
 
-void EditorExtraState::applyGutter()
+void AppliedEditorSettings::applyGutter()
 {
     int numbers = 0;
-    if (gutterVisible && lineNumbers)
-        numbers = gutterAutoWidth ? fittingNumberWidth() : gutterWidth;
-    m_editor->setMarginLineNumbers(kLineNumberMargin, lineNumbers);
+    const EditorSettings &s = settings;
+    if (s.gutterVisible && s.lineNumbers)
+        numbers = s.gutterAutoWidth ? fittingNumberWidth() : s.gutterWidth;
+    m_editor->setMarginLineNumbers(kLineNumberMargin, s.lineNumbers);
     m_editor->setMarginWidth(kLineNumberMargin, numbers);
-    m_editor->setMarginWidth(kBookmarkMargin, gutterVisible && bookmarksVisible ? bookmarkWidth : 0);
+    m_editor->setMarginWidth(kBookmarkMargin, s.gutterVisible && s.bookmarksVisible ? s.bookmarkWidth : 0);
 }
 
-void EditorExtraState::applyIndentation()
+void AppliedEditorSettings::applyIndentation()
 {
-    const bool tabs = pageIndentation == IndentStyle::Unknown ? !tabsToSpaces : pageIndentation == IndentStyle::Tabs;
+    const bool tabs =
+        pageIndentation == IndentStyle::Unknown ? !settings.tabsToSpaces : pageIndentation == IndentStyle::Tabs;
     m_editor->setIndentationsUseTabs(tabs);
 }
 
-bool EditorExtraState::eventFilter(QObject *watched, QEvent *event)
+bool AppliedEditorSettings::eventFilter(QObject *watched, QEvent *event)
 {
     // QScintilla starts a column selection on Ctrl+drag; Alt+drag is made to
     // do the same while the switch is on.
-    if (altSelectsColumns && watched == m_viewport) {
+    if (settings.altSelectsColumns && watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
