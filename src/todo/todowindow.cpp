@@ -2,45 +2,24 @@
 
 #include "common/editorhost.h"
 #include "todo/todoicons.h"
+#include "todo/todolistmodel.h"
 #include "todo/todostore.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
 const QSize DesignClientSize(631, 443);
 const QSize MinimumSize(600, 180);
 constexpr double InactiveOpacity = 200.0 / 255.0;
-
-enum Column { CheckColumn, DescColumn, FileColumn, LineColumn };
-
-// Rows sort by line number as integers; rows on the same line keep the order
-// of their entries. Lines that cannot be read come last.
-class TodoRow : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    int line = 0;
-    int index = 0;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const auto &o = static_cast<const TodoRow &>(other);
-        return line != o.line ? line < o.line : index < o.index;
-    }
-};
 
 QString priorityText(int priority)
 {
@@ -219,15 +198,17 @@ void TodoWindow::buildWidgets()
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(m_optionsAction);
 
-    m_list = new QTreeWidget(this);
+    m_model = new TodoListModel(m_todoStore, this);
+    connect(m_model, &TodoListModel::saveFailed, this,
+            [this](const QString &message) { reportFileError(this, message); });
+    m_list = new QTreeView(this);
     m_list->setObjectName(QStringLiteral("todoList"));
-    m_list->setColumnCount(4);
-    m_list->setHeaderLabels({QStringLiteral("OK/!"), QStringLiteral("Description"), QStringLiteral("File"),
-                             QStringLiteral("Line")});
-    m_list->setColumnWidth(CheckColumn, 35);
-    m_list->setColumnWidth(DescColumn, 330);
-    m_list->setColumnWidth(FileColumn, 110);
-    m_list->setColumnWidth(LineColumn, 70);
+    m_list->setModel(m_model);
+    m_list->setColumnWidth(TodoListModel::CheckColumn, 35);
+    m_list->setColumnWidth(TodoListModel::DescColumn, 330);
+    m_list->setColumnWidth(TodoListModel::FileColumn, 110);
+    m_list->setColumnWidth(TodoListModel::LineColumn, 70);
+    m_list->header()->setSectionsClickable(false);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionsMovable(false);
     m_list->setRootIsDecorated(false);
@@ -241,12 +222,12 @@ void TodoWindow::buildWidgets()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos)); });
-    connect(m_list, &QTreeWidget::itemChanged, this, &TodoWindow::onItemChanged);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (selectedRow())
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+        if (selectedRow().isValid())
             gotoSelected();
     });
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TodoWindow::updateCommandStates);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TodoWindow::updateCommandStates);
     setCentralWidget(m_list);
 
     QStatusBar *bar = statusBar();
@@ -269,55 +250,10 @@ void TodoWindow::buildWidgets()
 void TodoWindow::refreshList()
 {
     const int keep = selectedIndex();
-    const QString file = m_host->currentFile();
-    const QString fileName = QFileInfo(file).fileName();
-
-    m_filling = true;
-    m_list->clear();
-    QTreeWidgetItem *reselect = nullptr;
-    QList<QTreeWidgetItem *> rows;
-    const int count = m_todoStore->count();
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        auto *row = new TodoRow;
-        row->index = i;
-        row->setData(CheckColumn, FileRole, file);
-        row->setData(CheckColumn, IndexRole, i);
-        row->setText(FileColumn, fileName);
-        TodoEntry e;
-        e.priority = 1;
-        if (m_todoStore->entry(i, &e)) {
-            row->line = e.line;
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            row->setCheckState(CheckColumn, e.done ? Qt::Checked : Qt::Unchecked);
-            row->setIcon(CheckColumn, TodoIcons::priority(e.priority));
-            row->setData(CheckColumn, PriorityRole, e.priority);
-            row->setText(DescColumn, e.desc);
-            row->setText(LineColumn, QString::number(e.line));
-        } else {
-            // Kept and shown as it stands in the side file, so that the user
-            // sees it and can remove it.
-            row->line = INT_MAX;
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            row->setIcon(CheckColumn, TodoIcons::unreadable());
-            row->setData(CheckColumn, PriorityRole, -1);
-            row->setText(DescColumn, m_todoStore->rawLine(i));
-            row->setToolTip(
-                DescColumn,
-                QStringLiteral("This line of the ToDo file cannot be read. It is kept as it is."));
-        }
-        styleRow(row);
-        if (i == keep)
-            reselect = row;
-        rows.append(row);
-    }
-    m_list->addTopLevelItems(rows);
-    m_list->sortItems(LineColumn, Qt::AscendingOrder);
-    if (reselect) {
-        m_list->setCurrentItem(reselect);
-        reselect->setSelected(true);
-    }
-    m_filling = false;
+    m_model->reload(m_host->currentFile());
+    const QModelIndex reselect = m_model->indexOfEntry(keep);
+    if (reselect.isValid())
+        m_list->setCurrentIndex(reselect);
     updateCommandStates();
     m_host->todoEntriesChanged();
 }
@@ -325,107 +261,43 @@ void TodoWindow::refreshList()
 void TodoWindow::showOtherDocument()
 {
     m_list->clearSelection();
-    m_list->setCurrentItem(nullptr);
+    m_list->setCurrentIndex(QModelIndex());
     refreshList();
 }
 
 void TodoWindow::showEntryLines()
 {
-    if (m_list->topLevelItemCount() != m_todoStore->count()) {
+    if (m_model->rowCount() != m_todoStore->count())
         refreshList();
-        return;
-    }
-    m_filling = true;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        auto *row = static_cast<TodoRow *>(m_list->topLevelItem(i));
-        TodoEntry e;
-        if (m_todoStore->entry(row->index, &e) && row->line != e.line) {
-            row->line = e.line;
-            row->setText(LineColumn, QString::number(e.line));
-        }
-    }
-    m_list->sortItems(LineColumn, Qt::AscendingOrder);
-    m_filling = false;
+    else
+        m_model->followLines();
 }
 
 void TodoWindow::setStore(TodoStore *store)
 {
     m_todoStore = store;
+    m_model->setStore(store);
     showOtherDocument();
 }
 
-void TodoWindow::styleRow(QTreeWidgetItem *item)
+QModelIndex TodoWindow::selectedRow() const
 {
-    const int priority = item->data(CheckColumn, PriorityRole).toInt();
-    QBrush text, back;
-    switch (priority) {
-    case 0:
-        text = QColor(0, 64, 128);
-        back = QColor(213, 227, 238);
-        break;
-    case 2:
-        text = QColor(255, 0, 0);
-        back = QColor(240, 236, 217);
-        break;
-    case -1: // a line that cannot be read
-        text = QColor(128, 0, 0);
-        back = QColor(255, 224, 224);
-        break;
-    default: // normal: the list's own colours
-        break;
-    }
-    QFont font = m_list->font();
-    if (priority >= 0 && item->checkState(CheckColumn) == Qt::Checked) {
-        font.setItalic(true);
-        font.setStrikeOut(true);
-        text = QColor(128, 128, 128);
-    }
-    for (int c = 0; c < m_list->columnCount(); ++c) {
-        item->setForeground(c, text);
-        item->setBackground(c, back);
-        item->setFont(c, font);
-    }
-}
-
-QTreeWidgetItem *TodoWindow::selectedRow() const
-{
-    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
 }
 
 int TodoWindow::selectedIndex() const
 {
-    const QTreeWidgetItem *row = selectedRow();
-    return row ? row->data(CheckColumn, IndexRole).toInt() : -1;
-}
-
-void TodoWindow::onItemChanged(QTreeWidgetItem *item, int column)
-{
-    if (m_filling || column != CheckColumn)
-        return;
-    const int index = item->data(CheckColumn, IndexRole).toInt();
-    TodoEntry e;
-    if (!m_todoStore->entry(index, &e))
-        return;
-    const bool done = item->checkState(CheckColumn) == Qt::Checked;
-    m_filling = true;
-    styleRow(item);
-    m_filling = false;
-    if (done == e.done)
-        return;
-    try {
-        m_todoStore->setTodo(index, e.desc, e.line, e.priority, done);
-    } catch (const TodoFileError &error) {
-        reportFileError(this, error);
-    }
+    const QModelIndex row = selectedRow();
+    return row.isValid() ? row.data(TodoListModel::IndexRole).toInt() : -1;
 }
 
 // --- window events ------------------------------------------------------
 
 void TodoWindow::updateCommandStates()
 {
-    QTreeWidgetItem *row = selectedRow();
-    const bool has = row != nullptr;
+    const QModelIndex row = selectedRow();
+    const bool has = row.isValid();
     m_editAction->setEnabled(has);
     m_removeAction->setEnabled(has);
     m_gotoAction->setEnabled(has);
@@ -434,8 +306,8 @@ void TodoWindow::updateCommandStates()
     m_addAction->setEnabled(true);
     m_addButton->setEnabled(true);
     if (has) {
-        m_list->setToolTip(row->data(CheckColumn, FileRole).toString());
-        m_statusPanels[1]->setText(priorityText(row->data(CheckColumn, PriorityRole).toInt()));
+        m_list->setToolTip(row.data(TodoListModel::FileRole).toString());
+        m_statusPanels[1]->setText(priorityText(row.data(TodoListModel::PriorityRole).toInt()));
     } else {
         m_list->setToolTip(QString());
         m_statusPanels[1]->clear();

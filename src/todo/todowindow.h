@@ -6,17 +6,17 @@ class EditorHost;
 class QAction;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class TodoListModel;
 class TodoStore;
-class TodoFileError;
 
 // The "ToDo List" tool window: lists the TODO entries of the open document and
 // adds, edits, reprioritises, removes and jumps to them. It is created hidden
 // once and lives until the program ends; closing it hides it and stores its
-// placement.
+// placement. The list shows a TodoListModel over the store.
 //
 // Every change goes through the store; a side file that cannot be written is
 // reported in an error box and the change stays in memory. After each
@@ -27,13 +27,6 @@ class TodoWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Hidden per-row values of the list.
-    enum RowRole {
-        FileRole = Qt::UserRole, // the document's full path (m_currentFile)
-        IndexRole,               // the entry's index in the store
-        PriorityRole,            // 0, 1, 2; -1 for a stored line that cannot be read
-    };
-
     TodoWindow(TodoStore *store, EditorHost *host, QWidget *parent = nullptr);
 
     // Rebuilds the list from the store and has the host update the editor
@@ -70,15 +63,13 @@ private:
     void setSelectedPriority(int priority);
     void removeSelected();
     void gotoSelected();
-    void onItemChanged(QTreeWidgetItem *item, int column);
     void updateCommandStates();
 
-    int selectedIndex() const; // the selected row's entry index, -1 without one
-    QTreeWidgetItem *selectedRow() const;
+    int selectedIndex() const;       // the selected row's entry index, -1 without one
+    QModelIndex selectedRow() const; // invalid without one
     bool askDescription(QWidget *parent, const QString &prompt, QString *text);
     void showEmptyDescriptionNotice(QWidget *parent);
-    void reportFileError(QWidget *parent, const TodoFileError &error);
-    void styleRow(QTreeWidgetItem *item);
+    void reportFileError(QWidget *parent, const QString &message);
     bool addEntry(QWidget *parent, const QString &prompt, int priority);
 
     void loadPlacement();
@@ -86,9 +77,9 @@ private:
 
     TodoStore *m_todoStore;
     EditorHost *m_host;
-    bool m_filling = false;
 
-    QTreeWidget *m_list = nullptr;
+    TodoListModel *m_model = nullptr;
+    QTreeView *m_list = nullptr;
     QToolBar *m_toolBar = nullptr;
     QToolBar *m_positionToolBar = nullptr;
     QToolButton *m_addButton = nullptr;

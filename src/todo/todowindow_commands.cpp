@@ -8,7 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 bool TodoWindow::askDescription(QWidget *parent, const QString &prompt, QString *text)
 {
@@ -37,10 +37,9 @@ void TodoWindow::showEmptyDescriptionNotice(QWidget *parent)
     box.exec();
 }
 
-void TodoWindow::reportFileError(QWidget *parent, const TodoFileError &error)
+void TodoWindow::reportFileError(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("ToDo List"), error.message(), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("ToDo List"), message, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("TodoFileErrorBox"));
     box.exec();
 }
@@ -57,7 +56,7 @@ bool TodoWindow::addEntry(QWidget *parent, const QString &prompt, int priority)
     try {
         m_todoStore->addTodo(desc, m_host->caretLine(), priority, false);
     } catch (const TodoFileError &error) {
-        reportFileError(parent, error);
+        reportFileError(parent, error.message());
     }
     refreshList();
     return true;
@@ -91,7 +90,7 @@ void TodoWindow::editSelected()
     try {
         m_todoStore->setTodo(index, desc, e.line, e.priority, e.done);
     } catch (const TodoFileError &error) {
-        reportFileError(this, error);
+        reportFileError(this, error.message());
     }
     refreshList();
 }
@@ -112,7 +111,7 @@ void TodoWindow::setSelectedPriority(int priority)
     try {
         m_todoStore->setTodo(index, e.desc, e.line, priority, e.done);
     } catch (const TodoFileError &error) {
-        reportFileError(this, error);
+        reportFileError(this, error.message());
     }
     refreshList();
 }
@@ -131,7 +130,7 @@ void TodoWindow::removeSelected()
     try {
         m_todoStore->deleteTodo(index);
     } catch (const TodoFileError &error) {
-        reportFileError(this, error);
+        reportFileError(this, error.message());
     }
     refreshList();
     if (m_list->isVisible() && m_list->isEnabled())

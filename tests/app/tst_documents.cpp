@@ -36,7 +36,7 @@
 #include <QStatusBar>
 #include <QTextLayout>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -886,9 +886,10 @@ private Q_SLOTS:
         QVERIFY(form->openFile(path));
         form->document()->todoStore()->addTodo("second row", 3, 1, false);
         form->action("todoList")->trigger();
-        auto *list = form->todoWindow()->findChild<QTreeWidget *>("todoList");
-        QTRY_COMPARE(list->topLevelItemCount(), 1);
-        list->setCurrentItem(list->topLevelItem(0));
+        auto *list = form->todoWindow()->findChild<QTreeView *>("todoList");
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        list->setCurrentIndex(list->model()->index(0, 0));
         auto line = [this] {
             TodoEntry e;
             return form->document()->todoStore()->entry(0, &e) ? e.line : -1;
@@ -899,8 +900,9 @@ private Q_SLOTS:
         QCOMPARE(form->editor()->documentLines(), (QStringList{"<td>a</td>", "<tr>", "<td>b</td>", "<tr>"}));
         QCOMPARE(line(), 2);
         // The list shows the new line at once, with the entry still selected.
-        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("2"));
-        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("2"));
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
         // Type on its line and take it back: it stays.
         form->editor()->setCursorPosition(1, 4);
         type('x');
@@ -931,20 +933,22 @@ private Q_SLOTS:
         QCOMPARE(unsigned(form->editor()->markersAtLine(2)) & all, 1u << TodoMarks::LowMarker);
 
         form->action("todoList")->trigger();
-        auto *list = form->todoWindow()->findChild<QTreeWidget *>("todoList");
-        QTRY_COMPARE(list->topLevelItemCount(), 2);
-        list->setCurrentItem(list->topLevelItem(1));
-        QCOMPARE(list->selectedItems().size(), 1);
+        auto *list = form->todoWindow()->findChild<QTreeView *>("todoList");
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 2);
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
 
         QVERIFY(form->openFile(second));
         QCOMPARE(unsigned(form->editor()->markersAtLine(0)) & all, 1u << TodoMarks::NormalMarker);
         QCOMPARE(unsigned(form->editor()->markersAtLine(3)) & all, 1u << TodoMarks::NormalMarker);
         QCOMPARE(unsigned(form->editor()->markersAtLine(1)) & all, 0u);
         QStringList shown;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            shown << list->topLevelItem(i)->text(1) + " " + list->topLevelItem(i)->text(2);
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            shown << list->model()->index(i, 1).data().toString() + " " +
+                         list->model()->index(i, 2).data().toString();
         QCOMPARE(shown, (QStringList{"two p two.htm", "two s two.htm"}));
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         form->todoWindow()->close();
     }
 

@@ -21,7 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -92,7 +92,7 @@ QWidget *typingWidget(QWidget *window)
         candidates.append(w);
     for (QTextEdit *w : window->findChildren<QTextEdit *>())
         candidates.append(w);
-    for (QTreeWidget *w : window->findChildren<QTreeWidget *>())
+    for (QTreeView *w : window->findChildren<QTreeView *>())
         candidates.append(w);
     for (QWidget *w : std::as_const(candidates)) {
         if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)

@@ -176,12 +176,13 @@ private Q_SLOTS:
         QVERIFY(form->document()->todoStore()->addTodo(QStringLiteral("check the price"), 1, 1, false) >= 0);
         form->todoEntriesChanged();
         form->todoWindow()->refreshList();
-        auto *list = form->todoWindow()->findChild<QTreeWidget *>("todoList");
-        QCOMPARE(list->topLevelItemCount(), 1);
+        auto *list = form->todoWindow()->findChild<QTreeView *>("todoList");
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 1);
         tabs()->setCurrentIndex(0);
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(list->model()->rowCount(), 0);
         tabs()->setCurrentIndex(1);
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->model()->rowCount(), 1);
     }
 
     void closingAsksAboutUnsavedPages()

@@ -1,6 +1,7 @@
 // The ToDo List window through its widgets, and the editor marks.
 #include "fakehost.h"
 #include "todo/scintillalines.h"
+#include "todo/todolistmodel.h"
 #include "todo/todomarks.h"
 #include "todo/todostore.h"
 #include "todo/todotracking.h"
@@ -20,7 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -77,13 +78,34 @@ void answerBox(QMessageBox::StandardButton button, Answered *seen)
     });
 }
 
-QStringList column(QTreeWidget *list, int c)
+QStringList column(QTreeView *list, int c)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out.append(list->topLevelItem(i)->text(c));
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out.append(list->model()->index(i, c).data().toString());
     return out;
 }
+
+// A row of the list as the view shows it.
+struct Row {
+    QModelIndex cell;
+    QColor foreground(int c) const
+    {
+        return cell.siblingAtColumn(c).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    QBrush background(int c) const
+    {
+        return cell.siblingAtColumn(c).data(Qt::BackgroundRole).value<QBrush>();
+    }
+    QFont font(int c) const { return cell.siblingAtColumn(c).data(Qt::FontRole).value<QFont>(); }
+    QIcon icon() const { return cell.siblingAtColumn(0).data(Qt::DecorationRole).value<QIcon>(); }
+    QString text(int c) const { return cell.siblingAtColumn(c).data().toString(); }
+    Qt::CheckState checkState() const
+    {
+        return static_cast<Qt::CheckState>(cell.siblingAtColumn(0).data(Qt::CheckStateRole).toInt());
+    }
+    Qt::ItemFlags flags() const { return cell.model()->flags(cell); }
+};
 
 unsigned todoMarksAt(QsciScintilla *editor, int line) // 1-based
 {
@@ -104,7 +126,10 @@ class TestTodoWindow : public QObject
     std::unique_ptr<TodoWindow> form;
     QString sideFile;
 
-    QTreeWidget *list() { return form->findChild<QTreeWidget *>("todoList"); }
+    QTreeView *list() { return form->findChild<QTreeView *>("todoList"); }
+    int rowCount() { return list()->model()->rowCount(); }
+    Row row(int r) { return Row{list()->model()->index(r, 0)}; }
+    int selectedRows() { return int(list()->selectionModel()->selectedRows().size()); }
     QAction *action(const char *name) { return form->findChild<QAction *>(QLatin1String(name)); }
     QWidget *toolButton(const char *name)
     {
@@ -125,8 +150,8 @@ class TestTodoWindow : public QObject
     }
     void selectRow(int row)
     {
-        list()->setCurrentItem(list()->topLevelItem(row));
-        QTRY_COMPARE(list()->selectedItems().size(), 1);
+        list()->setCurrentIndex(list()->model()->index(row, 0));
+        QTRY_COMPARE(selectedRows(), 1);
     }
     TodoEntry entry(int index)
     {
@@ -234,7 +259,7 @@ private Q_SLOTS:
         store->addTodo("first", 3, 0, false);
         store->addTodo("second", 5, 1, true);
         showActive();
-        QTRY_COMPARE(list()->topLevelItemCount(), 2);
+        QTRY_COMPARE(rowCount(), 2);
         selectRow(1); // line 5: "second"
 
         Answered seen;
@@ -289,9 +314,9 @@ private Q_SLOTS:
         store->addTodo("seven", 7, 1, false);
         store->addTodo("beyond the end", 40, 2, false);
         showActive();
-        QTRY_COMPARE(list()->topLevelItemCount(), 2);
+        QTRY_COMPARE(rowCount(), 2);
         selectRow(0);
-        const QRect rect = list()->visualItemRect(list()->topLevelItem(0));
+        const QRect rect = list()->visualRect(list()->model()->index(0, 0));
         // A double click is a press and release followed by the double click.
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
@@ -312,43 +337,82 @@ private Q_SLOTS:
         store->addTodo("normal", 2, 1, false);
         store->addTodo("high", 3, 2, false);
         form->show();
-        QTRY_COMPARE(list()->topLevelItemCount(), 3);
-        QTreeWidgetItem *low = list()->topLevelItem(0);
-        QTreeWidgetItem *normal = list()->topLevelItem(1);
-        QTreeWidgetItem *high = list()->topLevelItem(2);
-        QCOMPARE(low->foreground(1).color(), QColor(0, 64, 128));
-        QCOMPARE(low->background(1).color(), QColor(213, 227, 238));
-        QCOMPARE(high->foreground(1).color(), QColor(255, 0, 0));
-        QCOMPARE(high->background(1).color(), QColor(240, 236, 217));
-        QCOMPARE(normal->background(1).style(), Qt::NoBrush);
-        QVERIFY(!low->icon(0).isNull());
-        QVERIFY(normal->icon(0).isNull());
-        QCOMPARE(low->icon(0).availableSizes().value(0), QSize(11, 14));
+        QTRY_COMPARE(rowCount(), 3);
+        const Row low = row(0);
+        const Row normal = row(1);
+        const Row high = row(2);
+        QCOMPARE(low.foreground(1), QColor(0, 64, 128));
+        QCOMPARE(low.background(1).color(), QColor(213, 227, 238));
+        QCOMPARE(high.foreground(1), QColor(255, 0, 0));
+        QCOMPARE(high.background(1).color(), QColor(240, 236, 217));
+        QCOMPARE(normal.background(1).style(), Qt::NoBrush);
+        QVERIFY(!low.icon().isNull());
+        QVERIFY(normal.icon().isNull());
+        QCOMPARE(low.icon().availableSizes().value(0), QSize(11, 14));
 
         // A click on the check box stores the done flag.
-        const QRect rect = list()->visualItemRect(high);
+        const QRect rect = list()->visualRect(high.cell);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           QPoint(rect.left() + 10, rect.center().y()));
-        QCOMPARE(high->checkState(0), Qt::Checked);
+        QCOMPARE(high.checkState(), Qt::Checked);
         QCOMPARE(entry(2), (TodoEntry{"high", 3, 2, true}));
         QCOMPARE(TodoStore(sideFile).rawLine(2), QStringLiteral("todo={true}[high];3,\"high\""));
-        QVERIFY(high->font(1).italic());
-        QVERIFY(high->font(1).strikeOut());
-        QCOMPARE(high->foreground(1).color(), QColor(128, 128, 128));
-        QCOMPARE(high->background(1).color(), QColor(240, 236, 217));
+        QVERIFY(high.font(1).italic());
+        QVERIFY(high.font(1).strikeOut());
+        QCOMPARE(high.foreground(1), QColor(128, 128, 128));
+        QCOMPARE(high.background(1).color(), QColor(240, 236, 217));
         QCOMPARE(todoMarksAt(editor.get(), 3), 1u << TodoMarks::HighMarker); // done keeps its mark
 
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           QPoint(rect.left() + 10, rect.center().y()));
         QCOMPARE(entry(2).done, false);
-        QVERIFY(!high->font(1).italic());
+        QVERIFY(!high.font(1).italic());
+    }
+
+    // The columns keep their titles and widths when the list is read again.
+    void columnsSurviveRefresh()
+    {
+        store->addTodo("one", 1, 1, false);
+        form->show();
+        QTRY_COMPARE(rowCount(), 1);
+        list()->setColumnWidth(1, 200);
+        action("refresh")->trigger();
+        QStringList titles;
+        QList<int> widths;
+        for (int c = 0; c < 4; ++c) {
+            titles << list()->model()->headerData(c, Qt::Horizontal).toString();
+            widths << list()->columnWidth(c);
+        }
+        QCOMPARE(titles, (QStringList{"OK/!", "Description", "File", "Line"}));
+        QCOMPARE(widths, (QList<int>{35, 200, 110, 70}));
+        QVERIFY(!list()->rootIsDecorated());
+    }
+
+    // Ticking done while the side file cannot be written: said, and kept.
+    void doneClickWithUnwritableSideFileIsReported()
+    {
+        store->addTodo("one", 1, 1, false);
+        form->show();
+        QTRY_COMPARE(rowCount(), 1);
+        QVERIFY(QFile::remove(sideFile));
+        QVERIFY(QDir(dir->path()).mkdir("page.htm.todo"));
+        Answered error;
+        answerBox(QMessageBox::Ok, &error);
+        const QRect rect = list()->visualRect(row(0).cell);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 10, rect.center().y()));
+        QTRY_VERIFY(!error.text.isEmpty());
+        QCOMPARE(error.title, QStringLiteral("ToDo List"));
+        QVERIFY2(error.text.contains(QStringLiteral("could not be written")), qPrintable(error.text));
+        QVERIFY(entry(0).done);
+        QCOMPARE(row(0).checkState(), Qt::Checked);
     }
 
     void commandStatesFollowSelection()
     {
         store->addTodo("high one", 2, 2, false);
         showActive();
-        QTRY_COMPARE(list()->topLevelItemCount(), 1);
+        QTRY_COMPARE(rowCount(), 1);
         auto *panel = form->findChild<QLabel *>("StatusPanel1");
         auto *setPriority = form->findChild<QMenu *>("setPriorityMenu");
         list()->clearSelection();
@@ -442,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(seen.title, QStringLiteral("Description"));
         QCOMPARE(seen.label, QStringLiteral("Enter ToDo element description"));
         QCOMPARE(entry(0), (TodoEntry{"From the editor", 6, 2, false}));
-        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(rowCount(), 1);
         QVERIFY(host->changedCalls > 0);
         QCOMPARE(todoMarksAt(editor.get(), 6), 1u << TodoMarks::HighMarker);
 
@@ -498,7 +562,7 @@ private Q_SLOTS:
         form->showOtherDocument();
         QCOMPARE(column(list(), 1), (QStringList{"only of B", "more of B"}));
         QCOMPARE(column(list(), 2), (QStringList{"other.htm", "other.htm"}));
-        QVERIFY(list()->selectedItems().isEmpty());
+        QCOMPARE(selectedRows(), 0);
         QVERIFY(!action("edit")->isEnabled());
         QVERIFY(host->changedCalls > changed); // the marks follow
         QCOMPARE(todoMarksAt(editor.get(), 7), 1u << TodoMarks::LowMarker);
@@ -514,12 +578,12 @@ private Q_SLOTS:
         store->clear();
         QVERIFY(store->openTodo(sideFile));
         form->show();
-        QTRY_COMPARE(list()->topLevelItemCount(), 2);
-        QTreeWidgetItem *bad = list()->topLevelItem(1); // listed after the readable ones
-        QCOMPARE(bad->text(1), QStringLiteral("todo={false}[high];two,\"bad\""));
-        QCOMPARE(bad->text(3), QString());
-        QVERIFY(!(bad->flags() & Qt::ItemIsUserCheckable));
-        QVERIFY(!bad->icon(0).isNull());
+        QTRY_COMPARE(rowCount(), 2);
+        const Row bad = row(1); // listed after the readable ones
+        QCOMPARE(bad.text(1), QStringLiteral("todo={false}[high];two,\"bad\""));
+        QCOMPARE(bad.text(3), QString());
+        QVERIFY(!(bad.flags() & Qt::ItemIsUserCheckable));
+        QVERIFY(!bad.icon().isNull());
         QCOMPARE(todoMarksAt(editor.get(), 2), 1u << TodoMarks::LowMarker);
 
         selectRow(1);
