@@ -222,12 +222,12 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &famil
     // takes its font from.
     if (!g_main->openFile(shortPage))
         state.SkipWithError("open failed");
-    EditorSettings options = EditorSettings::fromEditor(g_main->editor());
-    const EditorSettings before = options;
+    const EditorSettings before = g_main->editorSettings();
     if (!family.isEmpty()) {
+        EditorSettings options = before;
         options.fontFamily = family;
         options.fontSize = size;
-        options.applyTo(g_main->editor());
+        g_main->setEditorSettings(options);
     }
     double slowestOpen = 0, slowestKey = 0;
     for (auto _ : state) {
@@ -253,7 +253,7 @@ void BM_LongLine_OpenThenKeystroke(benchmark::State &state, const QString &famil
     state.counters["keystroke_s"] = slowestKey;
     if (!g_main->openFile(shortPage))
         state.SkipWithError("open failed");
-    before.applyTo(g_main->editor());
+    g_main->setEditorSettings(before);
 }
 
 } // namespace

@@ -120,10 +120,6 @@ void MainWindow::connectPage(OpenPage &page)
                 if (!isCurrent() || m_search->document().isSingleEdit(type))
                     document->recordEdit(position, type, linesAdded);
             });
-    // Bulk changes (a replace run, the undo or redo of one) come with their
-    // per-edit notifications switched off and end in a single textChanged():
-    // the change is then handled as a whole, with the full line tracking.
-    connect(editor, &QsciScintilla::textChanged, document, &PageDocument::noteTextChanged);
 }
 
 MainWindow::OpenPage &MainWindow::currentPage() const

@@ -14,6 +14,10 @@ PageDocument::PageDocument(CodeEditor *editor, QObject *parent)
     : QObject(parent), m_editor(editor), m_todoStore(new TodoStore())
 {
     m_todoSnapshot.clear();
+    // Bulk changes (a replace run, the undo or redo of one) come with their
+    // per-edit notifications switched off and end in a single textChanged():
+    // the change is then handled as a whole, with the full line tracking.
+    connect(editor, &QsciScintilla::textChanged, this, &PageDocument::noteTextChanged);
 }
 
 PageDocument::~PageDocument()
@@ -196,6 +200,7 @@ void PageDocument::resetTodoSnapshot(const QString &text)
     // handled.
     m_pendingEdit.reset();
     m_unreportedChange = false;
+    m_snapshotStale = false;
     m_savedLines.reset(m_todoSnapshot);
     Q_EMIT todoEntriesReplaced();
 }
@@ -221,12 +226,18 @@ void PageDocument::noteTextChanged()
             return;
         m_unreportedChange = false;
         m_pendingEdit.reset();
+        m_snapshotStale = true;
         Q_EMIT textEdited();
     });
 }
 
 void PageDocument::updateTodos()
 {
+    // Nothing changed since the last tracking (a save right after another,
+    // a switch of tabs): reading every line again would only find the same.
+    if (!m_pendingEdit && !m_unreportedChange && !m_snapshotStale)
+        return;
+    m_snapshotStale = false;
     const ScintillaLines editor(m_editor);
     const int linesBefore = m_todoSnapshot.lineCount();
     bool moved = false;

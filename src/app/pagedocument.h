@@ -72,9 +72,6 @@ public:
     void updateTodos();
     // An edit of the text at position (a Scintilla modification).
     void recordEdit(int position, int modificationType, int linesAdded);
-    // The text changed; edits without their own notification (a replace
-    // run, its undo) are handled as one change once events are processed.
-    void noteTextChanged();
     // Before the program ends: the entries go back to the lines on disk and
     // are written.
     void saveTodosAtShutdown();
@@ -98,6 +95,10 @@ Q_SIGNALS:
     void todoShutdownError(const QString &message);
 
 private:
+    // The text changed; edits without their own notification (a replace
+    // run, its undo) are handled as one change once events are processed.
+    void noteTextChanged();
+
     void clearTodos();
     void openTodos(const QString &sideFile);
     void saveTodos(const QString &sideFile);
@@ -113,5 +114,6 @@ private:
     SavedLineMap m_savedLines;               // the tracked text's lines on disk
     std::optional<LineChange> m_pendingEdit; // edits since the last line tracking
     bool m_unreportedChange = false;         // textChanged() without its edit notification
+    bool m_snapshotStale = false;            // changed in a way only a full comparison can follow
     bool m_todoErrorShown = false;
 };

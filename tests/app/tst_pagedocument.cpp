@@ -137,12 +137,22 @@ private Q_SLOTS:
         QVERIFY(document.todoStore()->entryLine(0, &line));
         QCOMPARE(line, 4);
         QCOMPARE(changed.count(), 1);
+        document.updateTodos(); // nothing changed since
+        QCOMPARE(changed.count(), 1);
+        // A change whose notice was handled before the tracking runs is
+        // still followed.
+        editor.insertAt(QStringLiteral("newer\r\n"), 0, 0);
+        QCoreApplication::processEvents();
+        document.updateTodos();
+        QVERIFY(document.todoStore()->entryLine(0, &line));
+        QCOMPARE(line, 5);
+        QCOMPARE(changed.count(), 2);
 
         const QString other = dir.filePath(QStringLiteral("other.htm"));
         QString error;
         QVERIFY(document.write(other, document.text(), document.format(), &error));
         document.markSaved(other);
-        QVERIFY(readBytes(TodoStore::sideFileOf(other)).contains("];4,"));
+        QVERIFY(readBytes(TodoStore::sideFileOf(other)).contains("];5,"));
     }
 
     // A page saved below an .editorconfig gets what it asks for when it is
