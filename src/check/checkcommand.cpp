@@ -28,6 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// "1 note", "2 notes".
+QString counted(qsizetype count, const char *one, const char *many)
+{
+    return QString::number(count) + u' ' + QLatin1StringView(count == 1 ? one : many);
+}
+
 const char kUsage[] = "Usage: dravik-devtools --check [--client DIR] [--textures DIR] [--code-page NAME] PATH...\n"
                       "Try 'dravik-devtools --help' for the other options.\n";
 
@@ -305,12 +311,11 @@ int runCheckCommand(const QStringList &arguments, const QString &imgFolder)
         write(stdout, sarifLog(list.pages, QStringLiteral(DRAVIK_VERSION)));
     std::fflush(stdout);
 
-    const QString checked = unreadable
-                                ? u"%1 pages checked, %2 could not be read"_s.arg(
-                                      QString::number(jobs.size() - unreadable), QString::number(unreadable))
-                                : u"%1 pages checked"_s.arg(QString::number(jobs.size()));
-    printError(u"%1: %2 errors, %3 warnings, %4 notes"_s.arg(
-        checked, QString::number(counts[0]), QString::number(counts[1]), QString::number(counts[2])));
+    const QString pages = counted(qsizetype(jobs.size()) - unreadable, "page", "pages") + u" checked"_s;
+    const QString checked =
+        unreadable ? u"%1, %2 could not be read"_s.arg(pages, QString::number(unreadable)) : pages;
+    printError(u"%1: %2, %3, %4"_s.arg(checked, counted(counts[0], "error", "errors"),
+                                        counted(counts[1], "warning", "warnings"), counted(counts[2], "note", "notes")));
     if (unreadable || list.anyMissing)
         return 2;
     if (counts[0] > 0)

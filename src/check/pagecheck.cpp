@@ -185,6 +185,11 @@ public:
                 meant.isEmpty() ? u"The client does not know the tag <%1%2>"_s.arg(slash, tagText(tag))
                                 : u"The client does not know the tag <%1%2>; <%1%3> is meant?"_s.arg(
                                       slash, tagText(tag), meant));
+            if (tag.closing)
+                m_closedUnknownTags.insert(tagText(tag));
+            else if (!tag.selfClosed && tag.attributes.isEmpty() && meant.isEmpty() &&
+                     !Dialect::isWebOnlyTag(tag.name))
+                m_bareUnknownTags.append({m_findings.size() - 1, tagText(tag)});
             for (const ScannedAttribute &attribute : tag.attributes)
                 checkPlaceholders(attribute);
             return;
@@ -246,6 +251,7 @@ public:
                 }
             }
         }
+        markServerPlaceholderTags();
         checkLength(scan);
         std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding &a, const Finding &b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -255,6 +261,20 @@ public:
     QList<Finding> takeFindings() { return std::move(m_findings); }
 
 private:
+    // A bare unknown tag that nothing closes (<msg>) is most likely text the
+    // server puts in before it sends the page: a note, not a fault.
+    void markServerPlaceholderTags()
+    {
+        for (const auto &[index, text] : std::as_const(m_bareUnknownTags)) {
+            if (m_closedUnknownTags.contains(text))
+                continue;
+            Finding &finding = m_findings[index];
+            finding.severity = Severity::Note;
+            finding.message = u"The client does not know the tag <%1>, and nothing closes it: a placeholder "
+                              u"the server replaces before it sends the page?"_s.arg(text);
+        }
+    }
+
     Finding &add(int line, int column, Severity severity, QLatin1StringView rule, QString message)
     {
         m_findings.append({line, column, severity, rule, std::move(message), {}});
@@ -786,6 +806,8 @@ private:
     std::unique_ptr<PageFiles> m_ownFiles;
     const PageFiles *m_files = nullptr;
     QList<Finding> m_findings;
+    QList<std::pair<qsizetype, QString>> m_bareUnknownTags; // their finding, their shown name
+    QSet<QString> m_closedUnknownTags;  // lower-case names
     QVarLengthArray<OpenTag, 16> m_open;
     QVarLengthArray<const Dialect::TagInfo *, 4> m_closedEarly;
     QHash<QString, int> m_inputs; // lower-case var: line

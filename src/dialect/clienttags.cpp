@@ -94,6 +94,26 @@ const TagInfo *findTag(QStringView name)
     return nullptr;
 }
 
+bool isWebOnlyTag(QStringView name)
+{
+    static constexpr QLatin1StringView kWebTags[] = {
+        "abbr"_L1,  "address"_L1, "article"_L1, "aside"_L1,  "b"_L1,      "big"_L1,    "blockquote"_L1,
+        "caption"_L1, "code"_L1,  "col"_L1,     "colgroup"_L1, "dd"_L1,    "del"_L1,    "div"_L1,
+        "dl"_L1,    "dt"_L1,      "em"_L1,      "footer"_L1, "form"_L1,   "frame"_L1,  "h1"_L1,
+        "h2"_L1,    "h3"_L1,      "h4"_L1,      "h5"_L1,     "h6"_L1,     "head"_L1,   "header"_L1,
+        "hr"_L1,    "i"_L1,       "iframe"_L1,  "input"_L1,  "ins"_L1,    "label"_L1,  "li"_L1,
+        "link"_L1,  "meta"_L1,    "nav"_L1,     "ol"_L1,     "option"_L1, "pre"_L1,    "q"_L1,
+        "s"_L1,     "script"_L1,  "section"_L1, "select"_L1, "small"_L1,  "span"_L1,   "strike"_L1,
+        "strong"_L1, "style"_L1,  "sub"_L1,     "sup"_L1,    "tbody"_L1,  "textarea"_L1, "tfoot"_L1,
+        "th"_L1,    "thead"_L1,   "u"_L1,       "ul"_L1,
+    };
+    for (QLatin1StringView tag : kWebTags) {
+        if (tag.compare(name, Qt::CaseInsensitive) == 0)
+            return !findTag(name);
+    }
+    return false;
+}
+
 const AttributeInfo *findAttribute(const TagInfo &tag, QStringView name)
 {
     for (const AttributeInfo &attribute : tag.attributes) {

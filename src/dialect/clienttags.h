@@ -46,4 +46,8 @@ std::span<const TagInfo> tags();
 const TagInfo *findTag(QStringView name);
 const AttributeInfo *findAttribute(const TagInfo &tag, QStringView name);
 
+// A tag of web HTML that the client does not know (<i>, <tbody>, <div>...):
+// written for a browser, never a word the server replaces.
+bool isWebOnlyTag(QStringView name);
+
 } // namespace Dialect

@@ -95,7 +95,7 @@ private Q_SLOTS:
                             "without # (\"FF0000\") [colour]\n"
                             "dp/c.HTM:1:13: error: <a ... /> does not end the link: everything after it "
                             "becomes part of the link; close it with </a> [self-closed-link]\n"));
-        QVERIFY(r.err.contains("4 pages checked: 1 errors, 3 warnings, 0 notes"));
+        QVERIFY(r.err.contains("4 pages checked: 1 error, 3 warnings, 0 notes"));
     }
 
     void exitCodes()
@@ -158,7 +158,7 @@ private Q_SLOTS:
                      (QStringList{"5:11 warning missing-texture", "5:53 warning missing-texture"}));
             QVERIFY2(r.out.contains("The client has no texture \"L2UI_CT1.Nope\""), r.out.constData());
             QVERIFY2(r.out.contains("The client has no texture package \"icon\""), r.out.constData());
-            QVERIFY2(r.err.contains("1 pages checked: 0 errors, 2 warnings"), r.err.constData());
+            QVERIFY2(r.err.contains("1 page checked: 0 errors, 2 warnings"), r.err.constData());
         }
 
         // A folder that is no client cannot be checked against.
@@ -435,7 +435,7 @@ private Q_SLOTS:
                                                 "7:55 warning broken-link", "8:30 note empty-action"}));
         QVERIFY(text.out.contains("dp/html/default/30080.htm:2:1: note: the <table> opened here\n"));
         QVERIFY(text.out.contains("30080-2.htm"));
-        QVERIFY2(text.err.contains("2 pages checked: 1 errors, 2 warnings, 1 notes"), text.err.constData());
+        QVERIFY2(text.err.contains("2 pages checked: 1 error, 2 warnings, 1 note"), text.err.constData());
         QCOMPARE(text.code, 1);
 
         const QJsonArray json =
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2); // and it did not wait on the FIFO
         QVERIFY2(r.err.contains("cannot read missing.htm: no such file or folder"), r.err.constData());
         QVERIFY2(r.err.contains("cannot read dp/m.htm: not a regular file"), r.err.constData());
-        QVERIFY2(r.err.contains("3 pages checked, 1 could not be read: 1 errors, 6 warnings, 0 notes"),
+        QVERIFY2(r.err.contains("3 pages checked, 1 could not be read: 1 error, 6 warnings, 0 notes"),
                  r.err.constData());
         QVERIFY(r.out.startsWith("dp/a.htm:2:13: warning: "));
         QVERIFY(r.out.contains("\ndp/z.htm:1:13: warning: "));

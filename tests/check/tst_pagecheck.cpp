@@ -118,6 +118,16 @@ private Q_SLOTS:
         QTest::newRow("unknown tag, open and close")
             << QStringLiteral("<html><body>\n  <b>bold</B>\n</body></html>")
             << QStringList{"2:3 warning unknown-tag", "2:10 warning unknown-tag"};
+        // A bare word in brackets that nothing closes is text the server
+        // puts in; web HTML, a closed one or one with attributes is a fault.
+        QTest::newRow("unknown tag the server replaces")
+            << QStringLiteral("<html><body>Marsha:<br><msg><br></body></html>")
+            << QStringList{"1:24 note unknown-tag"};
+        QTest::newRow("unknown tags that are faults")
+            << QStringLiteral("<i>x</i><tbody><msg>y</msg><note a=1><tabel>")
+            << QStringList{"1:1 warning unknown-tag", "1:5 warning unknown-tag", "1:9 warning unknown-tag",
+                           "1:16 warning unknown-tag", "1:22 warning unknown-tag",
+                           "1:28 warning unknown-tag", "1:38 warning unknown-tag"};
         QTest::newRow("unknown attribute")
             << QStringLiteral("<font size=3 color=FF0000>x</font>\n<td  href=\"x\">")
             << QStringList{"1:7 warning unknown-attribute", "2:1 error unclosed-tag",
@@ -358,6 +368,10 @@ private Q_SLOTS:
                                      << "No server fills in %objetId%: %objectId% is meant?";
         QTest::newRow("tag") << QStringLiteral("<fnot color=LEVEL>x</font>") << "unknown-tag"
                              << "The client does not know the tag <fnot>; <font> is meant?";
+        QTest::newRow("placeholder tag")
+            << QStringLiteral("<html><body><msg></body></html>") << "unknown-tag"
+            << "The client does not know the tag <msg>, and nothing closes it: a placeholder the server "
+               "replaces before it sends the page?";
         QTest::newRow("BOM in a name")
             << QStringLiteral("<img \uFEFFsrc=\"L2UI.SquareGray\" width=1 height=1>") << "unknown-attribute"
             << "The client does not know the attribute U+FEFFsrc of <img>";
