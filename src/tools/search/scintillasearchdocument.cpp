@@ -50,8 +50,14 @@ QString ScintillaSearchDocument::lineText(int line) const
 
 long ScintillaSearchDocument::positionOf(int line, int column) const
 {
-    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    if (!m_editor->isUtf8() || (line == m_line && m_units == m_bytes))
+    return positionIn(line, send(QsciScintillaBase::SCI_POSITIONFROMLINE, line), column);
+}
+
+long ScintillaSearchDocument::positionIn(int line, long lineStart, int column) const
+{
+    // A line of one byte a character is the common case of a replace-all:
+    // no need to ask the control's code page.
+    if ((line == m_line && m_units == m_bytes) || !m_editor->isUtf8())
         return lineStart + column;
     return send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, column);
 }
@@ -116,12 +122,20 @@ void ScintillaSearchDocument::showOccurrence(int line, int start, int end, bool 
 
 void ScintillaSearchDocument::replaceText(int line, int start, int end, const QString &text)
 {
-    const long s = positionOf(line, start);
-    const long e = positionOf(line, end);
-    const bool breaks = text.contains(QLatin1Char('\n'));
-    QByteArray bytes = encode(text);
-    if (breaks)
-        bytes.replace('\n', lineBreak());
+    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long s = positionIn(line, lineStart, start);
+    const long e = positionIn(line, lineStart, end);
+    // A replace-all gives the same text again and again: encoded once per
+    // undo action.
+    if (text != m_lastText || m_lastText.isNull()) {
+        m_lastText = text;
+        m_lastBreaks = text.contains(QLatin1Char('\n'));
+        m_lastBytes = encode(text);
+        if (m_lastBreaks)
+            m_lastBytes.replace('\n', lineBreak());
+    }
+    const bool breaks = m_lastBreaks;
+    const QByteArray &bytes = m_lastBytes;
     send(QsciScintillaBase::SCI_SETTARGETRANGE, s, e);
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     if (breaks) {
@@ -164,6 +178,7 @@ void ScintillaSearchDocument::beginUndoAction()
 {
     if (m_undoDepth++ == 0) {
         m_changed = false;
+        m_lastText = QString(); // the code page or line break may have changed since
         // The control's notification of each modification costs time in
         // proportion to the text before it (it counts the characters from the
         // start of the document); over a replace-all that is quadratic. It

@@ -42,6 +42,7 @@ public:
     TextPos textPosOf(long position) const;
 
 private:
+    long positionIn(int line, long lineStart, int column) const;
     QByteArray encode(const QString &text) const;
     QByteArray lineBreak() const; // the editor's, for new lines
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -57,4 +58,8 @@ private:
     bool m_changed = false;
     bool m_holdingUndoSteps = false;
     long m_undoEventMask = 0;
+    // The replacement text last written, as the control holds it.
+    QString m_lastText;
+    QByteArray m_lastBytes;
+    bool m_lastBreaks = false;
 };
