@@ -707,6 +707,23 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1); // one change for the whole run
         QCOMPARE(selection(), (QList<int>{1, 4, 1, 4}));
     }
+
+    // A replacement with a line break takes the editor's line break of the
+    // moment, also when the same text was written under another one before.
+    void replacementTakesTheLineBreakOfTheMoment()
+    {
+        setLines({"a-b", "c-d"});
+        ScintillaSearchDocument doc(m_scintilla);
+        SearchOptions o;
+        o.entireScope = o.replace = o.replaceAll = true;
+        PlainMatcher m("-", false, false);
+        QCOMPARE(SearchEngine::run(doc, "-", "\n", o, m), 2);
+        QCOMPARE(m_scintilla->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+        m_scintilla->setText(QStringLiteral("e-f"));
+        m_scintilla->setEolMode(QsciScintilla::EolUnix);
+        QCOMPARE(SearchEngine::run(doc, "-", "\n", o, m), 1);
+        QCOMPARE(m_scintilla->text(), QStringLiteral("e\nf"));
+    }
 };
 
 QTEST_MAIN(TestSearchUi)
