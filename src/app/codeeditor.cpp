@@ -336,6 +336,8 @@ void CodeEditor::applyEditorConfig(const EditorConfigSettings &settings)
     AppliedEditorSettings *state = AppliedEditorSettings::ensure(this);
     state->pageIndentation = settings.indentStyle ? *settings.indentStyle : detectIndentStyle(documentText());
     state->applyIndentation();
+    state->pageTabWidth = settings.tabWidth;
+    state->applyTabWidth();
     // With tabs a step is one tab, shown as wide as the settings say.
     setIndentationWidth(!indentationsUseTabs() && settings.indentSize ? *settings.indentSize : 0);
 }

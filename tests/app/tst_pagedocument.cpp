@@ -246,8 +246,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeBytes(dir.filePath(QStringLiteral(".editorconfig")),
                    "root = true\n[spaces.htm]\nindent_style = space\nindent_size = 4\n"
-                   "[tabs.htm]\nindent_style = tab\nindent_size = 4\n");
+                   "[tabs.htm]\nindent_style = tab\nindent_size = 4\ntab_width = 8\n");
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("plain"))));
+        writeBytes(dir.filePath(QStringLiteral("plain/.editorconfig")), "root = true\n");
         // The pages' own indentation says otherwise: the .editorconfig wins.
         const QByteArray spacesText("<html>\r\n\t<body>\r\n</html>\r\n"),
             tabsText("<html>\r\n  <body>\r\n</html>\r\n");
@@ -262,13 +263,22 @@ private Q_SLOTS:
         load(QStringLiteral("spaces.htm"));
         QVERIFY(!editor.indentationsUseTabs());
         QCOMPARE(editor.indentationWidth(), 4);
+        QCOMPARE(editor.tabWidth(), 4); // tab_width follows indent_size
         load(QStringLiteral("tabs.htm"));
         QVERIFY(editor.indentationsUseTabs());
         QCOMPARE(editor.indentationWidth(), 0); // a tab a step
+        QCOMPARE(editor.tabWidth(), 8);
+        // Settings given meanwhile keep the page's tab width, until the page
+        // has none.
+        EditorSettings settings = CodeEditor::designSettings();
+        settings.tabWidth = 3;
+        settings.applyTo(&editor);
+        QCOMPARE(editor.tabWidth(), 8);
+        writeBytes(dir.filePath(QStringLiteral("plain/page.htm")), tabsText);
+        load(QStringLiteral("plain/page.htm"));
+        QCOMPARE(editor.tabWidth(), 3);
 
         // Saved elsewhere, the page takes the indentation of its new place.
-        const QString plain = dir.filePath(QStringLiteral("plain/.editorconfig"));
-        writeBytes(plain, "root = true\n");
         QString error;
         const QString moved = dir.filePath(QStringLiteral("plain/spaces.htm"));
         load(QStringLiteral("spaces.htm"));

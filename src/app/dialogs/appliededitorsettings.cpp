@@ -63,6 +63,11 @@ void AppliedEditorSettings::applyIndentation()
     m_editor->setIndentationsUseTabs(tabs);
 }
 
+void AppliedEditorSettings::applyTabWidth()
+{
+    m_editor->setTabWidth(pageTabWidth.value_or(settings.tabWidth));
+}
+
 bool AppliedEditorSettings::eventFilter(QObject *watched, QEvent *event)
 {
     // QScintilla starts a column selection on Ctrl+drag; Alt+drag is made to

@@ -4,6 +4,7 @@
 #include "text/indentation.h"
 
 #include <QObject>
+#include <optional>
 
 class QsciScintilla;
 class QWidget;
@@ -28,9 +29,13 @@ public:
     EditorSettings settings;
     // How the open page is indented, when it shows: it wins over the choice.
     IndentStyle pageIndentation = IndentStyle::Unknown;
+    // The tab width the page's .editorconfig asks for: it wins too.
+    std::optional<int> pageTabWidth;
 
     // Sets the editor's indentation from the page's style, or the choice.
     void applyIndentation();
+    // Sets the editor's tab width: the page's, or the settings'.
+    void applyTabWidth();
     // Sets the margin widths from the gutter settings.
     void applyGutter();
     // The width that fits the line numbers of the current document.

@@ -141,7 +141,7 @@ void EditorSettings::applyTo(QsciScintilla *e) const
 
     e->SendScintilla(Base::SCI_SETEXTRAASCENT, long(extraLineAscent));
     e->SendScintilla(Base::SCI_SETEXTRADESCENT, long(extraLineDescent));
-    e->setTabWidth(tabWidth);
+    applied->applyTabWidth();
 
     e->setCaretWidth(caretWidth);
     e->SendScintilla(Base::SCI_SETCARETPERIOD, long(caretBlinkPeriod));
