@@ -5,6 +5,7 @@
 #include "codeeditor.h"
 #include "documentstatusbar.h"
 #include "mainwindow.h"
+#include "tools/findinfiles/findinfileswindow.h"
 #include "tools/datapack/datapackindex.h"
 #include "text/codepage.h"
 #include "text/textfile.h"
@@ -86,9 +87,13 @@ void MainWindow::setTextEncoding(const QString &name)
         return;
     if (QAction *a = findChild<QAction *>(QStringLiteral("Encoding_") + textEncoding()))
         a->setChecked(true);
-    // The open folder's pages are read anew in it.
+    // Find in files reads pages in it, and the open folder's pages are read
+    // anew in it.
+    const PageEncoding pages{textEncoding(), CodePage::current()};
+    if (m_findInFiles)
+        m_findInFiles->setEncoding(pages);
     if (m_datapack) {
-        m_datapack->setEncoding({textEncoding(), CodePage::current()});
+        m_datapack->setEncoding(pages);
         if (!m_openFolder.isEmpty())
             m_datapack->openFolder(m_openFolder);
     }

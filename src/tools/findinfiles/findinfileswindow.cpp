@@ -276,8 +276,8 @@ void FindInFilesWindow::find()
     setStatus(QStringLiteral("Searching..."));
     auto result = std::make_shared<FileSearchResult>();
     m_work->start(
-        [result, folder, query](const FileProgress &progress) {
-            *result = FileSearch::search(folder, query, PageEncoding::current(), progress);
+        [result, folder, query, encoding = m_encoding](const FileProgress &progress) {
+            *result = FileSearch::search(folder, query, encoding, progress);
         },
         [this, result, folder, query] {
             m_foundQuery = query;
@@ -367,8 +367,8 @@ void FindInFilesWindow::replaceInFiles()
     auto result = std::make_shared<FileReplaceResult>();
     setStatus(QStringLiteral("Replacing..."));
     m_work->start(
-        [result, files, query, replaceText](const FileProgress &progress) {
-            *result = FileReplace::replace(files, query, replaceText, PageEncoding::current(), progress);
+        [result, files, query, replaceText, encoding = m_encoding](const FileProgress &progress) {
+            *result = FileReplace::replace(files, query, replaceText, encoding, progress);
         },
         [this, result, skipped] { showReplaced(*result, skipped); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datapack/pagereader.h"
+
 #include "datapack/filereplace.h"
 #include "datapack/filesearch.h"
 
@@ -35,6 +37,8 @@ public:
     // Tells whether the editor holds unsaved changes of a file (an absolute
     // path): a replacement leaves such files alone.
     void setUnsavedChangesCheck(std::function<bool(const QString &path)> hasUnsavedChanges);
+    // How pages are read: the setting "Text encoding".
+    void setEncoding(const PageEncoding &encoding) { m_encoding = encoding; }
 
     // The keyboard goes to the search field, its text selected; a text given
     // (the editor's selection) takes the field's place first.
@@ -91,4 +95,5 @@ private:
     QString m_foundFolder;
     bool m_foundAll = false; // the results shown are all there is (not stopped, not replaced since)
     std::shared_ptr<ReplaceUndo> m_undo;
+    PageEncoding m_encoding = PageEncoding::current();
 };
