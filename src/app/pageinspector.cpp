@@ -155,10 +155,8 @@ void PageInspector::refresh(const PageText &page, const QString &currentFile, bo
         if (const auto config = CheckConfigFinder().configFor(QFileInfo(currentFile).absolutePath()))
             selection = config->applyTo(selection);
     }
-    options.ownTexturePackages = selection.ownTexturePackages;
-    options.lineBreaks = page.breaks;
-    PageCheckResult result = checkPage(lines, options);
-    m_findings = selectFindings(lines, std::move(result.findings), selection);
+    PageCheckResult result = checkPageAsSelected(page, options, selection);
+    m_findings = std::move(result.findings);
     m_findingsPanel->showFindings(m_findings);
     m_panel->setTabText(0, m_findings.isEmpty() ? QStringLiteral("Findings")
                                                 : QStringLiteral("Findings (%1)").arg(m_findings.size()));

@@ -190,12 +190,9 @@ void checkOne(PageJob &job, PageFindings &page, const JobSettings &settings)
     options.textures = settings.textures;
     options.file = job.path;
     options.files = settings.files;
-    options.ownTexturePackages = job.selection->ownTexturePackages;
-    options.lineBreaks = text.breaks;
-    PageCheckResult result = checkPage(text.lines, options);
-    if (result.findings.isEmpty())
+    page.findings = checkPageAsSelected(text, options, *job.selection).findings;
+    if (page.findings.isEmpty())
         return;
-    page.findings = selectFindings(text.lines, std::move(result.findings), *job.selection);
     for (const Finding &finding : std::as_const(page.findings))
         ++job.counts[int(finding.severity)];
     if (settings.maxPerFile > 0 && page.findings.size() > settings.maxPerFile) {

@@ -1,5 +1,6 @@
 #include "pagecheck.h"
 #include "check/checkrules.h"
+#include "check/findingselection.h"
 #include "check/messagetext.h"
 #include "check/pagescanner.h"
 #include "dialect/bypasscommands.h"
@@ -12,6 +13,7 @@
 #include "dialect/spelling.h"
 #include "dialect/texturecatalog.h"
 #include "dialect/texturepackages.h"
+#include "text/pagefile.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -828,4 +830,15 @@ PageCheckResult checkPage(const QStringList &lines, const CheckOptions &options)
     const ScanResult scan = scanPage(lines, checker, marks, options.lineBreaks);
     checker.finish(scan);
     return {checker.takeFindings(), scan.countedLength};
+}
+
+PageCheckResult checkPageAsSelected(const PageText &page, CheckOptions options,
+                                    const FindingSelection &selection)
+{
+    options.ownTexturePackages = selection.ownTexturePackages;
+    options.lineBreaks = page.breaks;
+    PageCheckResult result = checkPage(page.lines, options);
+    if (!result.findings.isEmpty())
+        result.findings = selectFindings(page.lines, std::move(result.findings), selection);
+    return result;
 }

@@ -30,6 +30,9 @@ struct PageCheckResult {
     qsizetype countedLength = 0; // what servers count: the file's line ends, no comments
 };
 
+struct FindingSelection;
+struct PageText;
+
 // Checks a page against what the client and the servers accept, in one pass
 // over its lines. The rules and their names are in checkrules.h.
 PageCheckResult checkPage(const QStringList &lines, const CheckOptions &options = {});
@@ -40,3 +43,11 @@ QString pageLengthStatus(qsizetype countedLength, Dialect::PageKind kind);
 
 // 8192 as "8,192".
 QString groupedNumber(qsizetype number);
+
+// What a user is shown of a page, the same on the command line, in the
+// findings panel and in the folder panel's counts: the page checked with its
+// file's own line ends and the selection's texture packages, then the
+// findings the selection keeps (its rules, severities and the page's
+// "dravik-check: ignore" comments).
+PageCheckResult checkPageAsSelected(const PageText &page, CheckOptions options,
+                                    const FindingSelection &selection);

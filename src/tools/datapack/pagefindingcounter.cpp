@@ -35,10 +35,5 @@ int PageFindingCounter::count(const QString &page)
     options.textures = m_textures.get();
     options.file = page;
     options.files = &m_files;
-    options.ownTexturePackages = selection.ownTexturePackages;
-    options.lineBreaks = text.breaks;
-    PageCheckResult result = checkPage(text.lines, options);
-    if (result.findings.isEmpty())
-        return 0;
-    return int(selectFindings(text.lines, std::move(result.findings), selection).size());
+    return int(checkPageAsSelected(text, options, selection).findings.size());
 }
