@@ -66,9 +66,14 @@ ActionsList::ActionsList(QWidget *parent) : QWidget(parent)
 void ActionsList::showLinks(const QList<PageLink> &links, const QStringList &targets)
 {
     m_list->clear();
+    // Filled first and added at once: a page of thousands of links would
+    // otherwise be told to the view one row at a time.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(links.size());
     for (qsizetype i = 0; i < links.size(); ++i) {
         const PageLink &link = links[i];
-        auto *item = new QTreeWidgetItem(m_list);
+        auto *item = new QTreeWidgetItem;
+        items.append(item);
         item->setText(0, link.isButton ? QStringLiteral("[%1]").arg(link.text) : link.text);
         item->setText(1, link.action);
         item->setToolTip(1, link.action);
@@ -80,6 +85,7 @@ void ActionsList::showLinks(const QList<PageLink> &links, const QStringList &tar
         item->setText(3, target.isEmpty() ? QString() : QFileInfo(target).fileName());
         item->setToolTip(3, target);
     }
+    m_list->addTopLevelItems(items);
     m_list->resizeColumnToContents(0);
     m_list->resizeColumnToContents(2);
     updateOpenButton();

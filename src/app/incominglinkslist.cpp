@@ -69,8 +69,11 @@ void IncomingLinksList::showLinksTo(const LinkIndex *index, const QString &page)
         return;
     }
     const std::vector<const LinkIndex::Link *> links = index->linksTo(number);
+    QList<QTreeWidgetItem *> items; // added at once, as the actions list does
+    items.reserve(qsizetype(links.size()));
     for (const LinkIndex::Link *link : links) {
-        auto *item = new QTreeWidgetItem(m_list);
+        auto *item = new QTreeWidgetItem;
+        items.append(item);
         item->setText(0, QDir::toNativeSeparators(index->pages().value(link->from)));
         item->setToolTip(0, QDir::toNativeSeparators(index->absolutePath(link->from)));
         item->setText(1, QString::number(link->line));
@@ -80,6 +83,7 @@ void IncomingLinksList::showLinksTo(const LinkIndex *index, const QString &page)
         item->setData(0, kIncomingLineRole, link->line);
         item->setData(0, kIncomingColumnRole, link->column);
     }
+    m_list->addTopLevelItems(items);
     m_list->resizeColumnToContents(0);
     m_list->resizeColumnToContents(1);
     showNote(links.empty() ? QStringLiteral("No page of the folder leads here.") : QString());
