@@ -15,6 +15,7 @@
 #include "dialect/texturepackages.h"
 #include "text/pagefile.h"
 
+#include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <memory>
