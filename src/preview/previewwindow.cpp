@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QWidget *makePage(const QString &name, QWidget *parent)
@@ -161,6 +163,7 @@ void PreviewWindow::onTabSelected(int index)
 void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    loadPendingPage();
     updatePlacement();
     // A window manager adds its frame only after the window is mapped: place
     // the window again once the frame is known, so that the outer size holds.
@@ -199,6 +202,16 @@ void PreviewWindow::setInactiveTransparency(bool checked)
 
 void PreviewWindow::showHtml(const QString &html)
 {
+    m_pendingHtml = html;
+    if (isVisible())
+        loadPendingPage();
+}
+
+void PreviewWindow::loadPendingPage()
+{
+    if (!m_pendingHtml)
+        return;
+    const QString html = *std::exchange(m_pendingHtml, std::nullopt);
     m_chatBrowser->showHtml(html);
     m_boardBrowser->showHtml(boardHtml(html));
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class EditorHost;
 class PreviewHost;
 class QLabel;
@@ -42,6 +44,9 @@ public:
     void setInactiveTransparency(bool checked);
 
     // The NPC chat browser gets html, the board browser boardHtml(html).
+    // While the window is hidden they keep the last page they loaded and get
+    // the newest one as the window is shown: nobody waits for pages nobody
+    // sees, the preview beside the editor least of all.
     void showHtml(const QString &html);
     // The page as the board shows it: "<br>" followed by html.
     static QString boardHtml(const QString &html) { return QStringLiteral("<br>") + html; }
@@ -62,6 +67,7 @@ private:
     void onTabSelected(int index);
     void onDocumentComplete(PreviewHost *browser);
     void showChatCaption(const QString &title);
+    void loadPendingPage();
     void onActivated();
     void onDeactivated();
 
@@ -73,5 +79,6 @@ private:
     QLabel *m_boardFrame;
     PreviewHost *m_chatBrowser;
     PreviewHost *m_boardBrowser;
+    std::optional<QString> m_pendingHtml; // given while hidden, not yet loaded
     QSize m_frameExtra{0, 0}; // outer size minus inner size, once the frame is known
 };

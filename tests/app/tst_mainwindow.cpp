@@ -197,8 +197,15 @@ private Q_SLOTS:
     {
         QVERIFY(form->previewHost()->html().contains("Your message here..."));
         QVERIFY(form->previewHost()->html().contains("<style type=\"text/css\">"));
-        QCOMPARE(form->previewWindow()->chatBrowser()->html(), form->previewHost()->html());
-        QCOMPARE(form->previewWindow()->boardBrowser()->html(), "<br>" + form->previewHost()->html());
+        // The separate window takes the page as it is shown.
+        PreviewWindow *window = form->previewWindow();
+        const bool wasVisible = window->isVisible();
+        if (!wasVisible)
+            window->togglePreviewWindow();
+        QCOMPARE(window->chatBrowser()->html(), form->previewHost()->html());
+        QCOMPARE(window->boardBrowser()->html(), "<br>" + form->previewHost()->html());
+        if (!wasVisible)
+            window->togglePreviewWindow();
     }
 
     void wordWrapFollowsWidth_data()

@@ -235,11 +235,23 @@ void TestPreviewWindow::setHtmlFeedsBothPages()
 {
     FakeHost host;
     PreviewWindow form(&host);
+    // Hidden, the window loads nothing; shown, it loads the newest page given.
+    form.showHtml(QStringLiteral("<html><body>w</body></html>"));
     form.showHtml(QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(form.chatBrowser()->html(), QString());
+    QCOMPARE(form.boardBrowser()->html(), QString());
+    form.togglePreviewWindow();
     QCOMPARE(form.chatBrowser()->html(), QStringLiteral("<html><body>x</body></html>"));
     QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br><html><body>x</body></html>"));
     form.showHtml(QString());
     QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br>"));
+    // Hidden again: the last page stays until the window comes back.
+    form.togglePreviewWindow();
+    QVERIFY(!form.isVisible());
+    form.showHtml(QStringLiteral("<html><body>y</body></html>"));
+    QCOMPARE(form.chatBrowser()->html(), QString());
+    form.toggleCommunityPreview();
+    QCOMPARE(form.chatBrowser()->html(), QStringLiteral("<html><body>y</body></html>"));
 }
 
 void TestPreviewWindow::panelLayout()
