@@ -4,7 +4,8 @@
 // document's own save: the check for characters its code page cannot hold,
 // encoding with its final break, the atomic replacement; and Save in the main
 // window, which takes the text from the editor first) against reading and
-// writing the same bytes with plain QFile calls; opening the same document in the main
+// writing the same bytes with plain QFile calls (and, for the saves, with a
+// QSaveFile that waits for the disk as they do); opening the same document in the main
 // window until it can be edited against a bare QsciScintilla taking the same
 // text; and opening and typing in a 5 MB page of one line.
 #include "app/codeeditor.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -156,6 +158,19 @@ void BM_Save_QFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 
+// The same bytes replaced atomically as the saves do it, waiting for the
+// disk: what a save costs at the least, encoding aside.
+void BM_Save_QSaveFile(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QSaveFile file(f.target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size() || !file.commit())
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
 // Done once the widget has painted the text it shows.
 void paintNow(QWidget *editor)
 {
@@ -264,6 +279,7 @@ BENCHMARK(BM_Save_TextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_MainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_QFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_QSaveFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -314,6 +330,9 @@ int main(int argc, char **argv)
          {"BM_Save_TextFile", "BM_Save_QFile"},
          {"BM_Save_Document", "BM_Save_QFile"},
          {"BM_Save_MainWindow", "BM_Save_QFile"},
+         {"BM_Save_QSaveFile", "BM_Save_QFile"},
+         {"BM_Save_Document", "BM_Save_QSaveFile"},
+         {"BM_Save_MainWindow", "BM_Save_QSaveFile"},
          {"BM_Open_MainWindow/repeats:5/manual_time", "BM_Open_BareEditor/repeats:5/manual_time"}});
     g_main = nullptr;
     return code;
