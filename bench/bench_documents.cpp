@@ -316,10 +316,12 @@ int main(int argc, char **argv)
         if (!QFontDatabase::hasFamily(QLatin1StringView(family)))
             continue;
         for (int size : {9, 12, 16})
-            benchmark::RegisterBenchmark(
-                QStringLiteral("BM_LongLine_OpenThenKeystroke/%1/%2pt").arg(QLatin1StringView(family)).arg(size)
-                    .toStdString().c_str(),
-                BM_LongLine_OpenThenKeystroke, QString::fromLatin1(family), size)
+            benchmark::RegisterBenchmark(QStringLiteral("BM_LongLine_OpenThenKeystroke/%1/%2pt")
+                                             .arg(QLatin1StringView(family))
+                                             .arg(size)
+                                             .toStdString()
+                                             .c_str(),
+                                         BM_LongLine_OpenThenKeystroke, QString::fromLatin1(family), size)
                 ->UseManualTime()
                 ->Iterations(2)
                 ->Unit(benchmark::kMillisecond);

@@ -95,10 +95,12 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
     connectCommands();
     // The editing commands follow the editor's undo history, its selection
     // and the clipboard; the wrap follows its command and the window's width.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::scheduleEditActionsUpdate);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &MainWindow::scheduleEditActionsUpdate);
     connect(action(QStringLiteral("wordWrap")), &QAction::toggled, this, &MainWindow::updateWordWrap);
     // Pages that actions lead to open from the actions list and with Ctrl+click in a preview.
-    connect(m_pageInspector, &PageInspector::openPageRequested, this, [this](const QString &path) { openPageInTab(path); });
+    connect(m_pageInspector, &PageInspector::openPageRequested, this,
+            [this](const QString &path) { openPageInTab(path); });
     connect(m_pageInspector, &PageInspector::openLocationRequested, this,
             [this](const QString &path, int line, int column) { openPageInTab(path, line, column); });
     for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
@@ -274,7 +276,8 @@ void MainWindow::buildToolbar()
         a->setObjectName(name + QStringLiteral("ToolAction"));
         a->setIconText(QString::fromLatin1(b.caption)); // keeps the "..." of "Open..."
         QAction *menuAction = m_actions.value(name);
-        connect(a, &QAction::triggered, menuAction, [menuAction] { Q_EMIT menuAction->triggered(menuAction->isChecked()); });
+        connect(a, &QAction::triggered, menuAction,
+                [menuAction] { Q_EMIT menuAction->triggered(menuAction->isChecked()); });
         m_toolBar->addAction(a);
         if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
             button->setMinimumHeight(36);

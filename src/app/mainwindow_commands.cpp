@@ -86,7 +86,8 @@ void MainWindow::showTodoList()
 
 void MainWindow::followInactiveTransparency()
 {
-    m_previewWindow->setInactiveTransparency(action(QStringLiteral("inactiveWindowsTransparent"))->isChecked());
+    m_previewWindow->setInactiveTransparency(
+        action(QStringLiteral("inactiveWindowsTransparent"))->isChecked());
     m_todoWindow->followTransparency();
 }
 

@@ -17,7 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-EditorSettingsDialog::EditorSettingsDialog(const EditorSettings &opt, QWidget *parent) : QDialog(parent), m_base(opt)
+EditorSettingsDialog::EditorSettingsDialog(const EditorSettings &opt, QWidget *parent)
+    : QDialog(parent), m_base(opt)
 {
     setObjectName(QStringLiteral("EditorSettingsDialog"));
     setWindowTitle(tr("Editor Options"));
