@@ -257,14 +257,18 @@ void PageInspector::showCompletion(bool anywhere)
 {
     const QString before = textBeforeCaret();
     const Completion completion = completionAt(before, &m_textures, anywhere);
-    if (completion.choices.isEmpty())
+    // A tag's attributes come when asked for: typed, a quote that closes a
+    // value would bring them, and the Enter after it would take one.
+    if (completion.choices.isEmpty() || (!anywhere && completion.kind == Completion::Kind::Attribute))
         return;
     const QByteArray typed = before.right(completion.typed).toUtf8();
     QByteArray list = completion.choices.join(u'\n').toUtf8();
     m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, long('\n'));
     m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 1L); // sorted by Scintilla
-    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0L);
+    // The list goes once nothing in it can match what is typed ("<br>", a
+    // closed value): Enter then breaks the line as usual.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 1L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.size()),
                             list.constData());
 }

@@ -364,6 +364,31 @@ private Q_SLOTS:
         QVERIFY2(editor->text(1).trimmed().endsWith("<font color=LEVEL"), qPrintable(editor->text(1)));
     }
 
+    // The list closes once what is typed can no longer be one of its
+    // entries: a tag written out in full, a value closed by its quote. Enter
+    // then breaks the line instead of taking an entry.
+    void completionClosesWhenNothingMatches_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("tag closed") << "<br>";
+        QTest::newRow("text after a tag") << "<br>Hello";
+        QTest::newRow("unknown tag") << "<zz";
+        QTest::newRow("value closed") << "<img src=\"L2UI.SquareGray\"";
+    }
+
+    void completionClosesWhenNothingMatches()
+    {
+        QFETCH(QString, typed);
+        open({});
+        editor->selectAll();
+        editor->replaceSelection("<html><body>\r\n\r\n</body></html>");
+        editor->setCursorPosition(1, 0);
+        QTest::keyClicks(editor, typed);
+        QVERIFY(!editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(editor->documentLines(), (QStringList{"<html><body>", typed, "", "</body></html>"}));
+    }
+
     // Enter accepts the chosen entry as Tab does, and adds no line; without
     // a list it breaks the line again.
     void enterAcceptsCompletion()
