@@ -89,10 +89,10 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "gotoNextBookmark", "Go to next bookmark", "F2", Disabled},
     {1, "gotoPreviousBookmark", "Go to prev. bookmark", "Shift+F2", Disabled},
     {1, "-", "-", "", 0},
-    {1, "find", "Find...", "F7", 0, [](MainWindow &w) { w.m_search->find(); }, nullptr, {50, "Find", "find"}},
+    {1, "find", "Find...", "F7; Ctrl+F", 0, [](MainWindow &w) { w.m_search->find(); }, nullptr, {50, "Find", "find"}},
     {1, "findNext", "Find next", "F3", 0, [](MainWindow &w) { w.m_search->findNext(); }, nullptr, {51, "Next...", "next"}},
     {1, "findPrevious", "Find previous", "Shift+F3", 0, [](MainWindow &w) { w.m_search->findPrevious(); }, nullptr, {52, "Prev...", "prev"}},
-    {1, "replace", "Replace...", "F6", 0, [](MainWindow &w) { w.m_search->replace(); }, nullptr, {60, "Replace", "replace"}},
+    {1, "replace", "Replace...", "F6; Ctrl+H", 0, [](MainWindow &w) { w.m_search->replace(); }, nullptr, {60, "Replace", "replace"}},
     {1, "findInFiles", "Find in files...", "Ctrl+Shift+F", 0, [](MainWindow &w) { w.showFindInFiles(); }},
     {1, "-", "-", "", 0},
     {1, "wordWrap", "Word wrap", "", Checkable, [](MainWindow &w) { w.updateWordWrap(); }, "Wordwrap1"},
@@ -239,7 +239,7 @@ QHash<QString, QAction *> MenuTable::build(QMenuBar *bar, MainWindow *window)
             if (e.flags & ShowOnlyKey)
                 action->setText(action->text() + QLatin1Char('\t') + QString::fromLatin1(e.keys));
             else
-                action->setShortcut(QKeySequence(QString::fromLatin1(e.keys)));
+                action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(e.keys)));
         }
         action->setEnabled(!(e.flags & Disabled));
         action->setVisible(!(e.flags & Hidden));

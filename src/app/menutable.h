@@ -48,7 +48,7 @@ public:
         int level;           // 0: a menu of the bar; 1, 2, 3: nested entries
         const char *name;    // object name
         const char *caption; // "-" for a separator
-        const char *keys;    // QKeySequence text, may be empty
+        const char *keys;    // QKeySequence text, may be empty; "F7; Ctrl+F": the menu shows the first
         unsigned flags;
         Command command = nullptr;        // what a click does; none for menus and idle entries
         const char *storedName = nullptr; // a check item whose state is stored: its name ("Wordwrap1")

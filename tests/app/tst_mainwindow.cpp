@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 
 class TestMainWindow : public QObject
 {
@@ -294,6 +295,35 @@ private Q_SLOTS:
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut().toString(), keys);
         QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    // Find and Replace answer their own keys and the ones every editor has.
+    void findAndReplaceKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("F7") << "F7" << "TextSearchDialog";
+        QTest::newRow("Ctrl+F") << "Ctrl+F" << "TextSearchDialog";
+        QTest::newRow("F6") << "F6" << "TextReplaceDialog";
+        QTest::newRow("Ctrl+H") << "Ctrl+H" << "TextReplaceDialog";
+    }
+    void findAndReplaceKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, dialog);
+        form->activateWindow();
+        form->editor()->setFocus();
+        QString opened;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(20);
+        QTest::keySequence(form->editor(), QKeySequence(keys));
+        QTRY_COMPARE(opened, dialog);
     }
 
     void designTimeChecks()
