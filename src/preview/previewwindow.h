@@ -45,8 +45,8 @@ public:
 
     // The NPC chat browser gets html, the board browser boardHtml(html).
     // While the window is hidden they keep the last page they loaded and get
-    // the newest one as the window is shown: nobody waits for pages nobody
-    // sees, the preview beside the editor least of all.
+    // the newest one as the window is shown: a hidden window costs no page
+    // loads on each refresh.
     void showHtml(const QString &html);
     // The page as the board shows it: "<br>" followed by html.
     static QString boardHtml(const QString &html) { return QStringLiteral("<br>") + html; }
