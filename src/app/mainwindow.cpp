@@ -534,6 +534,13 @@ bool MainWindow::mainWindowVisible() const
     return isVisible() && !isMinimized();
 }
 
+bool MainWindow::keyboardInOtherControl() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) && focus != m_editor && focus != m_previewPanel &&
+           !m_previewPanel->isAncestorOf(focus);
+}
+
 QString MainWindow::currentFile() const
 {
     return m_document->file();

@@ -174,6 +174,7 @@ public:
     void focusEditor() override;
     bool mainWindowVisible() const override;
     QWidget *mainWindow() override { return this; }
+    bool keyboardInOtherControl() const override;
     QString currentFile() const override;
     bool inactiveWindowsTransparent() const override;
     void todoEntriesChanged() override;

@@ -29,6 +29,10 @@ public:
     virtual void focusEditor() = 0;
     virtual bool mainWindowVisible() const = 0;
     virtual QWidget *mainWindow() = 0;
+    // Whether the keyboard is in a control of the main window other than the
+    // code editor and its preview (a filter box, a list): the user went there,
+    // and a preview's load leaves it there.
+    virtual bool keyboardInOtherControl() const { return false; }
 
     virtual QString currentFile() const = 0;
     // Settings > "Inactive preview / gallery window transparent".

@@ -238,6 +238,10 @@ void PreviewWindow::onDocumentComplete(PreviewHost *browser)
     const QWidget *active = QApplication::activeWindow();
     if (!active || (active != main && active != this))
         return;
+    // Keys typed into the folder panel's filter box, say, must not end up in
+    // the page.
+    if (active == main && m_host->keyboardInOtherControl())
+        return;
     m_host->focusEditor();
 }
 

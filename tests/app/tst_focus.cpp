@@ -10,6 +10,7 @@
 #include "preview/previewhost.h"
 #include "preview/previewwindow.h"
 #include "todo/todowindow.h"
+#include "tools/datapack/folderpanel.h"
 #include "tools/imagegallery.h"
 #include "tools/linkwindow.h"
 #include "tools/multisellwindow.h"
@@ -293,6 +294,29 @@ private Q_SLOTS:
         editAndRefresh();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
         QCOMPARE(QApplication::focusWidget(), form->editor());
+    }
+
+    void loadsLeaveTheKeyboardInOtherControls()
+    {
+        QFile page(dir.filePath(QStringLiteral("30001.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>Hello</body></html>");
+        page.close();
+        QVERIFY(form->openFolder(dir.path()));
+        pressKey(Qt::Key_F11);
+        QVERIFY(QTest::qWaitForWindowExposed(form->previewWindow()));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.get(), kWait);
+        // The user typed into the page, then went on to the filter box before
+        // the preview caught up.
+        QLineEdit *filter = form->folderPanel()->filterEdit();
+        filter->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), filter);
+        const QString text = form->editor()->text() + QStringLiteral("<p>");
+        editAndRefresh();
+        QCOMPARE(QApplication::focusWidget(), filter);
+        pressKey(Qt::Key_3);
+        QCOMPARE(filter->text(), QStringLiteral("3"));
+        QCOMPARE(form->editor()->text(), text);
     }
 
     void refreshLeavesOtherProgramsAlone()
