@@ -152,6 +152,9 @@ bool MainWindow::reloadDocument(const QString &encodingName)
     loadDocument(file, decoded);
     m_editor->setFirstVisibleLine(firstVisible);
     setCaret(line + 1, index + 1);
+    // The previews, the findings and the length show the page at once.
+    m_previewOutdated = true;
+    refreshPreview();
     return true;
 }
 

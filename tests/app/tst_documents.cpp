@@ -1405,6 +1405,8 @@ private Q_SLOTS:
         activate(form.get());
         QTRY_COMPARE(form->editor()->documentLines(), QStringList{"two lines"});
         QVERIFY(!form->editor()->isModified());
+        // The previews show the page read again at once, as on opening.
+        QVERIFY(form->previewHost()->html().contains("two lines"));
         // Modified: asked; "No" keeps the edits, and is not asked again.
         type('x');
         writeBytes(path, "three\r\n");
