@@ -15,7 +15,7 @@ target_compile_definitions(bench_startup PRIVATE
   STARTUP_MINIMAL_EXE="$<TARGET_FILE:startup_minimal>")
 add_dependencies(bench_startup dravik-devtools startup_minimal)
 
-# The refresh tick to all three browsers loaded, in the benchmark's process.
+# The refresh tick to every browser shown loaded, in the benchmark's process.
 dravik_add_bench(bench_refresh SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_refresh.cpp LIBS dravik_app)
 add_dependencies(bench_refresh dravik_assets)
 

@@ -1,6 +1,7 @@
-// The preview refresh: from the refresh tick to the page loaded in all three
-// browsers (the panel beside the editor and both pages of the preview
-// window), after a change typed into the editor, against loading the same
+// The preview refresh: from the refresh tick to the page loaded in every
+// browser the user sees (the panel beside the editor, shown, and the NPC
+// chat page of the preview window; the board page, hidden behind it, loads
+// nothing), after a change typed into the editor, against loading the same
 // page into one bare QWebEngineView.
 #include "app/codeeditor.h"
 #include "app/mainwindow.h"
@@ -11,6 +12,7 @@
 #include "preview/previewwindow.h"
 #include "ratioreporter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -41,11 +43,10 @@ template <typename Done> bool waitUntil(Done done)
 
 QList<PreviewHost *> previewHosts()
 {
-    return {g_main->previewHost(), g_main->previewWindow()->chatBrowser(),
-            g_main->previewWindow()->boardBrowser()};
+    return {g_main->previewHost(), g_main->previewWindow()->chatBrowser()};
 }
 
-void BM_Refresh_ThreeBrowsers(benchmark::State &state)
+void BM_Refresh_VisibleBrowsers(benchmark::State &state)
 {
     QSet<PreviewHost *> complete;
     QList<QMetaObject::Connection> connections;
@@ -60,8 +61,8 @@ void BM_Refresh_ThreeBrowsers(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         g_main->refreshPreview();
-        if (!waitUntil([&] { return complete.size() == 3; })) {
-            state.SkipWithError("not all three browsers reported the page as loaded");
+        if (!waitUntil([&] { return complete.size() == previewHosts().size(); })) {
+            state.SkipWithError("not every browser reported the page as loaded");
             break;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
@@ -116,7 +117,8 @@ int main(int argc, char **argv)
 
     MainWindow main;
     g_main = &main;
-    // The first preview is loading already; wait for it in all three hosts.
+    // The first preview is loading already; wait for it in both hosts, the
+    // panel beside the editor shown too.
     QSet<PreviewHost *> first;
     for (PreviewHost *host : previewHosts())
         QObject::connect(host, &PreviewHost::documentComplete, [&first](PreviewHost *h) {
@@ -124,19 +126,21 @@ int main(int argc, char **argv)
                 first.insert(h);
         });
     main.show();
-    if (!waitUntil([&] { return first.size() == 3; })) {
-        std::fprintf(stderr, "the first preview did not load in all three browsers\n");
+    if (!main.action(QStringLiteral("showPreviewInEditor"))->isChecked())
+        main.action(QStringLiteral("showPreviewInEditor"))->trigger();
+    if (!waitUntil([&] { return first.size() == previewHosts().size(); })) {
+        std::fprintf(stderr, "the first preview did not load in every browser shown\n");
         return 1;
     }
 
-    benchmark::RegisterBenchmark("BM_Refresh_ThreeBrowsers", BM_Refresh_ThreeBrowsers)
+    benchmark::RegisterBenchmark("BM_Refresh_VisibleBrowsers", BM_Refresh_VisibleBrowsers)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Baseline_BareView", BM_Baseline_BareView)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     const int code = runWithRatios(
-        argc, argv, {{"BM_Refresh_ThreeBrowsers/manual_time", "BM_Baseline_BareView/manual_time"}});
+        argc, argv, {{"BM_Refresh_VisibleBrowsers/manual_time", "BM_Baseline_BareView/manual_time"}});
     g_main = nullptr;
     return code;
 }

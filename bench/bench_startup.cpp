@@ -1,8 +1,9 @@
 // Start-up to the first loaded preview: `dravik-devtools
 // --quit-after-first-preview` (main window, editor, preview panel and window,
-// the basic page shown in the panel) against startup_minimal, which starts Qt
-// WebEngine and loads the same page into one QWebEngineView. Both are whole
-// process launches, each given fresh, empty settings and cache folders.
+// the basic page shown in the preview window, as the default settings have
+// it) against startup_minimal, which starts Qt WebEngine and loads the same
+// page into one QWebEngineView. Both are whole process launches, each given
+// fresh, empty settings and cache folders.
 #include "app/documenttemplates.h"
 #include "preview/previewtransform.h"
 #include "ratioreporter.h"

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "preview/previewhost.h"
 #include "preview/previewprofile.h"
+#include "preview/previewwindow.h"
 #include "preview/rendercommand.h"
 #include "previewhtmlcommand.h"
 #include "tools/multisellcommand.h"
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
     // caption, and the captions are set in full by the windows themselves.
 
     // --quit-after-first-preview: ends as soon as the first page has loaded in
-    // the preview beside the editor (start-up time measurements).
+    // a preview (start-up time measurements).
     QStringList arguments = app.arguments().mid(1);
     const bool quitAfterPreview = arguments.removeAll(QStringLiteral("--quit-after-first-preview")) > 0;
     const qsizetype client = arguments.indexOf(QStringLiteral("--client"));
@@ -144,10 +145,15 @@ int main(int argc, char **argv)
     if (placeAfter)
         main.placeAfter(*placeAfter);
     if (quitAfterPreview) {
-        QObject::connect(main.previewHost(), &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
-            if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        });
+        // The first page in a preview the user sees: the panel beside the
+        // editor or a page of the preview window, as the settings show them.
+        for (PreviewHost *preview : {main.previewHost(), main.previewWindow()->chatBrowser(),
+                                     main.previewWindow()->boardBrowser()}) {
+            QObject::connect(preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
+                if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
+                    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            });
+        }
     }
     main.show();
     const int code = app.exec();

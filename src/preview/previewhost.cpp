@@ -119,6 +119,13 @@ void PreviewHost::registerSchemes()
 
 void PreviewHost::showHtml(const QString &html, Scroll scroll)
 {
+    if (m_waitsWhileHidden && !isVisible()) {
+        m_html = html;
+        // Another page given meanwhile starts at the top when either did.
+        m_waitingScroll = m_waitingScroll == Scroll::Top ? Scroll::Top : scroll;
+        return;
+    }
+    m_waitingScroll.reset();
     const QString tagged = tagPage(html);
     if (canRewrite())
         rewritePage(tagged, scroll);
@@ -128,6 +135,7 @@ void PreviewHost::showHtml(const QString &html, Scroll scroll)
 
 void PreviewHost::loadHtml(const QString &html)
 {
+    m_waitingScroll.reset();
     loadTaggedPage(tagPage(html));
 }
 
@@ -284,6 +292,13 @@ void PreviewHost::onLoadFinished(bool ok)
                               self->m_pageTitle = answer.toList().value(1).toString();
                               Q_EMIT self->documentComplete(self);
                           });
+}
+
+void PreviewHost::showEvent(QShowEvent *event)
+{
+    QWebEngineView::showEvent(event);
+    if (m_waitingScroll)
+        showHtml(m_html, *m_waitingScroll);
 }
 
 bool PreviewHost::event(QEvent *event)

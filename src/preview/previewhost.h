@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 class PreviewHost;
 
@@ -58,8 +59,15 @@ public:
     // one in place.
     void loadHtml(const QString &html);
 
-    // The page last given to showHtml.
+    // The page last given to showHtml (or loadHtml), loaded or waiting to be.
     QString html() const { return m_html; }
+
+    // A host that waits while hidden takes no pages while it cannot be seen:
+    // it loads the newest one as it is shown. Off by default (a headless
+    // render loads hidden).
+    void setWaitsWhileHidden(bool on) { m_waitsWhileHidden = on; }
+    // Whether a page given while hidden waits to be loaded.
+    bool hasWaitingPage() const { return m_waitingScroll.has_value(); }
 
     // The text of the loaded page's <title> ("" without one), known once
     // documentComplete was emitted for it.
@@ -80,6 +88,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class PreviewPage;
@@ -123,6 +132,8 @@ private:
     int m_generation = 0;
     int m_serial = 0;
     bool m_showMessages = true;
+    bool m_waitsWhileHidden = false;
+    std::optional<Scroll> m_waitingScroll; // m_html was given while hidden, not yet loaded
     bool m_loading = false; // a navigation is under way
     QPoint m_rewriteScroll; // where a page replaced in place was scrolled to
     QElapsedTimer m_rewriteClock;

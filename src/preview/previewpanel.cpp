@@ -20,6 +20,8 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     m_image->setPixmap(PreviewFrames::npcChat());
 
     m_browser = new PreviewHost(this);
+    // Hidden (the settings' default), the panel costs no page loads.
+    m_browser->setWaitsWhileHidden(true);
     m_browser->setObjectName(QStringLiteral("npcChatBrowser"));
     m_browser->setGeometry(28, 50, 298, 362);
     hide();

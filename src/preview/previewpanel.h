@@ -8,7 +8,8 @@ class QLabel;
 // The preview beside the code editor: 351 pixels wide, white, with the
 // picture of the client's NPC chat window (358x451 at (-3,-4)) and
 // over its inner area the browser (298x362 at (28,50)). Created
-// hidden; the main window shows and hides it with its divider.
+// hidden; the main window shows and hides it with its divider. While hidden
+// it loads no pages (it takes the newest one as it is shown).
 class PreviewPanel : public QWidget
 {
     Q_OBJECT

@@ -75,6 +75,7 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     captionColours.setColor(QPalette::WindowText, QColor::fromRgb(Dialect::kWindowTitleRgb));
     m_chatCaption->setPalette(captionColours);
     m_chatBrowser = new PreviewHost(chat);
+    m_chatBrowser->setWaitsWhileHidden(true);
     m_chatBrowser->setObjectName(QStringLiteral("npcChatBrowser"));
     m_chatBrowser->setGeometry(29, 62, 298, 362);
     m_pages->addWidget(chat);
@@ -85,6 +86,7 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     m_boardFrame->setGeometry(-29, -24, 890, 670);
     m_boardFrame->setPixmap(PreviewFrames::board());
     m_boardBrowser = new PreviewHost(board);
+    m_boardBrowser->setWaitsWhileHidden(true);
     m_boardBrowser->setObjectName(QStringLiteral("boardBrowser"));
     m_boardBrowser->setGeometry(24, 77, 775, 516);
     m_pages->addWidget(board);
@@ -163,7 +165,6 @@ void PreviewWindow::onTabSelected(int index)
 void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    loadPendingPage();
     updatePlacement();
     // A window manager adds its frame only after the window is mapped: place
     // the window again once the frame is known, so that the outer size holds.
@@ -202,16 +203,6 @@ void PreviewWindow::setInactiveTransparency(bool checked)
 
 void PreviewWindow::showHtml(const QString &html)
 {
-    m_pendingHtml = html;
-    if (isVisible())
-        loadPendingPage();
-}
-
-void PreviewWindow::loadPendingPage()
-{
-    if (!m_pendingHtml)
-        return;
-    const QString html = *std::exchange(m_pendingHtml, std::nullopt);
     m_chatBrowser->showHtml(html);
     m_boardBrowser->showHtml(boardHtml(html));
 }

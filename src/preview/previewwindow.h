@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class EditorHost;
 class PreviewHost;
 class QLabel;
@@ -44,9 +42,9 @@ public:
     void setInactiveTransparency(bool checked);
 
     // The NPC chat browser gets html, the board browser boardHtml(html).
-    // While the window is hidden they keep the last page they loaded and get
-    // the newest one as the window is shown: a hidden window costs no page
-    // loads on each refresh.
+    // A browser that cannot be seen (the window hidden, or the other page
+    // shown) keeps the last page it loaded and gets the newest one as it is
+    // shown: only what the user sees costs a page load on each refresh.
     void showHtml(const QString &html);
     // The page as the board shows it: "<br>" followed by html.
     static QString boardHtml(const QString &html) { return QStringLiteral("<br>") + html; }
@@ -67,7 +65,6 @@ private:
     void onTabSelected(int index);
     void onDocumentComplete(PreviewHost *browser);
     void showChatCaption(const QString &title);
-    void loadPendingPage();
     void onActivated();
     void onDeactivated();
 
@@ -79,6 +76,5 @@ private:
     QLabel *m_boardFrame;
     PreviewHost *m_chatBrowser;
     PreviewHost *m_boardBrowser;
-    std::optional<QString> m_pendingHtml; // given while hidden, not yet loaded
     QSize m_frameExtra{0, 0}; // outer size minus inner size, once the frame is known
 };

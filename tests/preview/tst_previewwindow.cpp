@@ -218,8 +218,8 @@ void TestPreviewWindow::focusStepAfterLoad()
     form.togglePreviewWindow();
     QApplication::setActiveWindow(&form);
     form.showHtml(QStringLiteral("<html><body>x</body></html>"));
-    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 1 && loads2.count() > 1, 20000);
-    QCOMPARE(host.focusCalls, 2); // once after each browser's load
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 1, 20000);
+    QCOMPARE(host.focusCalls, 1); // after the load of the page shown (the board, behind it, waits)
     QCOMPARE(QApplication::focusWidget(), host.editor);
 
     // the main window's own window holds the focus: left alone
@@ -227,31 +227,47 @@ void TestPreviewWindow::focusStepAfterLoad()
     host.window.setFocus();
     QCOMPARE(QApplication::focusWidget(), &host.window);
     form.showHtml(QStringLiteral("<html><body>y</body></html>"));
-    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 2 && loads2.count() > 2, 20000);
-    QCOMPARE(host.focusCalls, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 2, 20000);
+    QCOMPARE(host.focusCalls, 1);
+    QCOMPARE(loads2.count(), 1); // about:blank only
 }
 
 void TestPreviewWindow::setHtmlFeedsBothPages()
 {
     FakeHost host;
     PreviewWindow form(&host);
-    // Hidden, the window loads nothing; shown, it loads the newest page given.
+    PreviewHost *chat = form.chatBrowser();
+    PreviewHost *board = form.boardBrowser();
+    // Hidden, the window loads nothing: each page takes the newest page given
+    // as it is shown.
     form.showHtml(QStringLiteral("<html><body>w</body></html>"));
     form.showHtml(QStringLiteral("<html><body>x</body></html>"));
-    QCOMPARE(form.chatBrowser()->html(), QString());
-    QCOMPARE(form.boardBrowser()->html(), QString());
+    QVERIFY(chat->hasWaitingPage());
+    QVERIFY(board->hasWaitingPage());
+    QCOMPARE(chat->html(), QStringLiteral("<html><body>x</body></html>"));
+    QCOMPARE(board->html(), QStringLiteral("<br><html><body>x</body></html>"));
+    QSignalSpy chatLoads(chat, &PreviewHost::documentComplete);
     form.togglePreviewWindow();
-    QCOMPARE(form.chatBrowser()->html(), QStringLiteral("<html><body>x</body></html>"));
-    QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br><html><body>x</body></html>"));
+    QVERIFY(!chat->hasWaitingPage());
+    QVERIFY(board->hasWaitingPage()); // behind the chat page
+    QTRY_VERIFY_WITH_TIMEOUT(chatLoads.count() > 0 && chat->url().scheme() == QLatin1StringView("dravik"),
+                             20000);
+    QCOMPARE(WebTest::eval(chat, QStringLiteral("document.body.textContent")).toString(),
+             QStringLiteral("x"));
+    form.toggleCommunityPreview();
+    QVERIFY(!board->hasWaitingPage());
     form.showHtml(QString());
-    QCOMPARE(form.boardBrowser()->html(), QStringLiteral("<br>"));
-    // Hidden again: the last page stays until the window comes back.
-    form.togglePreviewWindow();
+    QCOMPARE(board->html(), QStringLiteral("<br>"));
+    QVERIFY(!board->hasWaitingPage());
+    QVERIFY(chat->hasWaitingPage());
+    // Hidden again: the pages wait until the window comes back.
+    form.toggleCommunityPreview();
     QVERIFY(!form.isVisible());
     form.showHtml(QStringLiteral("<html><body>y</body></html>"));
-    QCOMPARE(form.chatBrowser()->html(), QString());
-    form.toggleCommunityPreview();
-    QCOMPARE(form.chatBrowser()->html(), QStringLiteral("<html><body>y</body></html>"));
+    QVERIFY(board->hasWaitingPage());
+    form.togglePreviewWindow();
+    QVERIFY(!chat->hasWaitingPage());
+    QCOMPARE(chat->html(), QStringLiteral("<html><body>y</body></html>"));
 }
 
 void TestPreviewWindow::panelLayout()
@@ -265,6 +281,12 @@ void TestPreviewWindow::panelLayout()
     QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("npcChatBrowser"))->geometry(),
              QRect(28, 50, 298, 362));
     QCOMPARE(panel.browser()->objectName(), QStringLiteral("npcChatBrowser"));
+    // Hidden (the settings' default), it loads no pages until it is shown.
+    panel.showHtml(QStringLiteral("<html><body>x</body></html>"));
+    QVERIFY(panel.browser()->hasWaitingPage());
+    panel.show();
+    QVERIFY(!panel.browser()->hasWaitingPage());
+    QCOMPARE(panel.browser()->html(), QStringLiteral("<html><body>x</body></html>"));
 }
 
 DRAVIK_WEB_TEST_MAIN(TestPreviewWindow)
