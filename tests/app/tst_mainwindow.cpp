@@ -564,15 +564,23 @@ private Q_SLOTS:
         auto *panel = form->findChild<QWidget *>("previewPanel");
         auto *bevel = form->findChild<QWidget *>("previewDivider");
         const int editorWidth = form->editor()->width();
+        // Hidden, the panel waits with the newest page; shown, it loads it.
+        form->editor()->insertAt(QStringLiteral("Panel "), 3, 10);
+        form->setPreviewOutdated(true);
+        form->refreshPreview();
+        QVERIFY(form->previewHost()->hasWaitingPage());
         form->action("showPreviewInEditor")->trigger();
         QVERIFY(panel->isVisible());
         QVERIFY(bevel->isVisible());
+        QVERIFY(!form->previewHost()->hasWaitingPage());
+        QVERIFY(form->previewHost()->html().contains("Panel "));
         QCOMPARE(panel->width(), 351);
         QTRY_VERIFY(form->editor()->width() < editorWidth);
         form->action("showPreviewInEditor")->trigger();
         QVERIFY(!panel->isVisible());
         QVERIFY(!bevel->isVisible());
         QTRY_COMPARE(form->editor()->width(), editorWidth);
+        form->editor()->setModified(false);
     }
 
     void findNextBeforeAnySearchSaysFinished()
