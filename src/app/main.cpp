@@ -6,7 +6,6 @@
 #include "mainwindow.h"
 #include "preview/previewhost.h"
 #include "preview/previewprofile.h"
-#include "preview/previewwindow.h"
 #include "preview/rendercommand.h"
 #include "previewhtmlcommand.h"
 #include "tools/multisellcommand.h"
@@ -147,8 +146,7 @@ int main(int argc, char **argv)
     if (quitAfterPreview) {
         // The first page in a preview the user sees: the panel beside the
         // editor or a page of the preview window, as the settings show them.
-        for (PreviewHost *preview : {main.previewHost(), main.previewWindow()->chatBrowser(),
-                                     main.previewWindow()->boardBrowser()}) {
+        for (PreviewHost *preview : main.previewHosts()) {
             QObject::connect(preview, &PreviewHost::documentComplete, &app, [](PreviewHost *host) {
                 if (host->url().scheme() == QLatin1String(PreviewProfile::kScheme))
                     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

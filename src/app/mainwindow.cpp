@@ -103,7 +103,7 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
             [this](const QString &path) { openPageInTab(path); });
     connect(m_pageInspector, &PageInspector::openLocationRequested, this,
             [this](const QString &path, int line, int column) { openPageInTab(path, line, column); });
-    for (PreviewHost *host : {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()})
+    for (PreviewHost *host : previewHosts())
         connect(host, &PreviewHost::actionOpenRequested, m_pageInspector, &PageInspector::openActionTarget);
     connect(m_pageInspector, &PageInspector::clientTexturesFolderChosen, this, [this](const QString &folder) {
         SettingsStore::PreviewSettings settings = SettingsStore::readPreviewSettings();
@@ -532,6 +532,11 @@ void MainWindow::focusEditor()
 bool MainWindow::mainWindowVisible() const
 {
     return isVisible() && !isMinimized();
+}
+
+QList<PreviewHost *> MainWindow::previewHosts() const
+{
+    return {m_preview, m_previewWindow->chatBrowser(), m_previewWindow->boardBrowser()};
 }
 
 bool MainWindow::keyboardInOtherControl() const

@@ -77,6 +77,9 @@ public:
     CodeEditor *editor() const { return m_editor; }
     PreviewHost *previewHost() const { return m_preview; } // the panel beside the editor
     PreviewWindow *previewWindow() const { return m_previewWindow; }
+    // Every browser that shows the page being edited: the panel and both
+    // pages of the preview window.
+    QList<PreviewHost *> previewHosts() const;
     TodoWindow *todoWindow() const { return m_todoWindow; }
     SearchController *search() const { return m_search; }
     MultisellWindow *multisellWindow() const { return m_multisellWindow; }
