@@ -20,6 +20,7 @@ std::span<const NamedColour> namedColours();
 inline constexpr unsigned kTextRgb = 0xDCDCDC;        // plain text (a light grey, not white)
 inline constexpr unsigned kTableBorderRgb = 0xDCDCDC; // border=N: N flat one-pixel lines, table and cells
 inline constexpr unsigned kWindowTitleRgb = 0xE8DEC2; // the caption in a window's title strip
+inline constexpr unsigned kPageBackgroundRgb = 0x1C1B17; // behind a page's text, where the page sets none
 const NamedColour *findNamedColour(QStringView name);
 
 enum class ColourReading {

@@ -17,7 +17,7 @@ namespace {
 const char kLookCss[] = R"css(
 @font-face { font-family: "Tahoma"; src: local("Tahoma"), url("dravik://preview/~font/tahoma.ttf"); }
 @font-face { font-family: "Tahoma"; font-weight: bold; src: local("Tahoma Bold"), url("dravik://preview/~font/tahomabd.ttf"); }
-html { background-color: #1C1B17; }
+html { background-color: PAGE_BACKGROUND; }
 body, td, th { color: TEXT_COLOR; font-family: Tahoma; font-size: 9pt; line-height: LINE_HEIGHT; }
 body { margin: 3px; }
 /* A <font color> carries into the cells of a table inside it (a browser in quirks mode lets tables take
@@ -56,9 +56,9 @@ img.dravik-missing {
 /* Too thin for a frame (a separator line): a faint line of its size. A
    dashed outline there is drawn differently from one document to the next. */
 img.dravik-missing.dravik-thin { outline: none; background-color: rgba(190, 178, 150, 0.28); }
-::-webkit-scrollbar { width: 16px; height: 16px; background-color: #1C1B17; }
-::-webkit-scrollbar-track { background-color: #1C1B17; }
-::-webkit-scrollbar-corner { background-color: #1C1B17; }
+::-webkit-scrollbar { width: 16px; height: 16px; background-color: PAGE_BACKGROUND; }
+::-webkit-scrollbar-track { background-color: PAGE_BACKGROUND; }
+::-webkit-scrollbar-corner { background-color: PAGE_BACKGROUND; }
 ::-webkit-scrollbar-thumb {
   background-color: #303030; border-style: solid; border-width: 1px;
   border-color: #909090 #101010 #101010 #909090;
@@ -114,7 +114,7 @@ const char kScript[] = R"js(
   var d = document;
   if (!d.body) return false;
   var root = d.documentElement;
-  d.bgColor = '#1C1B17';
+  d.bgColor = PAGE_BACKGROUND_TEXT;
   var s = d.body.style;
   s.overflowX = 'hidden';
   s.borderStyle = 'none';
@@ -343,14 +343,20 @@ QString jsString(const QString &text)
     return out + QLatin1Char('\'');
 }
 
+// A colour as the page's style sheet and DOM write it: "#1c1b17".
+QString pageColour(unsigned rgb)
+{
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
 // The look's style sheet with the rules for the client's named fonts.
 QString lookCss()
 {
-    const auto colour = [](unsigned rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); };
     QString css =
         QString::fromUtf8(kLookCss)
-            .replace(QLatin1StringView("TEXT_COLOR"), colour(Dialect::kTextRgb))
-            .replace(QLatin1StringView("BORDER_COLOR"), colour(Dialect::kTableBorderRgb))
+            .replace(QLatin1StringView("PAGE_BACKGROUND"), pageColour(Dialect::kPageBackgroundRgb))
+            .replace(QLatin1StringView("TEXT_COLOR"), pageColour(Dialect::kTextRgb))
+            .replace(QLatin1StringView("BORDER_COLOR"), pageColour(Dialect::kTableBorderRgb))
             .replace(QLatin1StringView("LINE_HEIGHT"), QStringLiteral("%1px").arg(Dialect::kLineHeight));
     for (const Dialect::ClientFont &font : Dialect::fonts())
         css +=
@@ -372,11 +378,13 @@ QString namedColoursObject()
 
 QString pageLookFunction()
 {
-    static const QString script =
-        QString::fromUtf8(kScript)
-            .replace(QLatin1StringView("CSS_TEXT"), jsString(lookCss()))
-            .replace(QLatin1StringView("NAMED_COLOURS"), namedColoursObject())
-            .replace(QLatin1StringView("BUTTON_TOKEN"), jsString(QLatin1StringView(Dialect::kActionButtonToken)));
+    static const QString script = QString::fromUtf8(kScript)
+                                      .replace(QLatin1StringView("CSS_TEXT"), jsString(lookCss()))
+                                      .replace(QLatin1StringView("PAGE_BACKGROUND_TEXT"),
+                                               jsString(pageColour(Dialect::kPageBackgroundRgb)))
+                                      .replace(QLatin1StringView("NAMED_COLOURS"), namedColoursObject())
+                                      .replace(QLatin1StringView("BUTTON_TOKEN"),
+                                               jsString(QLatin1StringView(Dialect::kActionButtonToken)));
     return script;
 }
 

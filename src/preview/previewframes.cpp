@@ -2,6 +2,8 @@
 
 #include "common/programfolder.h"
 
+#include <utility>
+
 namespace PreviewFrames {
 
 QPixmap npcChat()
@@ -15,3 +17,12 @@ QPixmap board()
 }
 
 } // namespace PreviewFrames
+
+FramePicture::FramePicture(QPixmap (*read)(), QWidget *parent) : QLabel(parent), m_read(read) {}
+
+void FramePicture::showEvent(QShowEvent *event)
+{
+    if (m_read)
+        setPixmap(std::exchange(m_read, nullptr)());
+    QLabel::showEvent(event);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
 
 // The pictures of the client's empty windows that frame the preview, from the
@@ -9,3 +10,17 @@ namespace PreviewFrames {
 QPixmap npcChat();
 QPixmap board();
 } // namespace PreviewFrames
+
+// A frame picture read from its file when it is first shown: the frames of
+// pages and panels that a session never shows cost nothing at start-up.
+class FramePicture : public QLabel
+{
+public:
+    FramePicture(QPixmap (*read)(), QWidget *parent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPixmap (*m_read)();
+};

@@ -1,6 +1,7 @@
 #include "previewhost.h"
 
 #include "actionlinks.h"
+#include "dialect/clientcolours.h"
 #include "pagelook.h"
 #include "previewoptions.h"
 #include "previewprofile.h"
@@ -16,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+
+#include <utility>
 
 namespace {
 int g_nextSerial = 0;
@@ -96,13 +99,18 @@ QWebEnginePage *PreviewPage::createWindow(WebWindowType type)
     return new AsideLinkPage(m_host);
 }
 
-PreviewHost::PreviewHost(QWidget *parent) : QWebEngineView(parent), m_serial(++g_nextSerial)
+PreviewHost::PreviewHost(QWidget *parent, FirstPage first) : QWebEngineView(parent), m_serial(++g_nextSerial)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setPage(new PreviewPage(this));
     connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(page(), &QWebEnginePage::loadFinished, this, &PreviewHost::onLoadFinished);
-    load(QUrl(QStringLiteral("about:blank")));
+    // A page that is neither loaded nor changed costs nothing: the engine
+    // makes its part of it at the first use.
+    if (first == FirstPage::Blank)
+        load(QUrl(QStringLiteral("about:blank")));
+    else
+        m_backgroundPending = true;
 }
 
 PreviewHost::~PreviewHost()
@@ -156,6 +164,10 @@ void PreviewHost::loadTaggedPage(const QString &taggedHtml)
         PreviewProfile::dropPage(m_pageKey);
     m_pageKey = key;
     m_loading = true;
+    // The first page of a host that started with nothing comes up on the
+    // client's background, not on white.
+    if (std::exchange(m_backgroundPending, false))
+        page()->setBackgroundColor(QColor::fromRgb(Dialect::kPageBackgroundRgb));
     load(url);
 }
 

@@ -28,17 +28,23 @@ private:
     PreviewHost *m_host;
 };
 
-// A browser that shows a preview page: opens about:blank when created, loads
-// pages from memory (any size), gives every loaded page the client's look,
-// shows the action of a clicked action link or button instead of following
-// it, keeps the scroll position from one page to the next (pages after the
-// first replace the document in place), and
-// never shows a context menu. The owner sets the objectName.
+// A browser that shows a preview page: opens about:blank when created (or
+// waits for its first page, on the client's background), loads pages from memory (any size), gives every
+// loaded page the client's look, shows the action of a clicked action link or button instead of following it,
+// keeps the scroll position from one page to the next (pages after the first replace the document in place),
+// and never shows a context menu. The owner sets the objectName.
 class PreviewHost : public QWebEngineView
 {
     Q_OBJECT
 public:
-    explicit PreviewHost(QWidget *parent = nullptr);
+    // What a new host shows before its first page. The empty page with the
+    // client's look, loaded at once, also starts the engine's page process:
+    // the host a window shows first opens it, so that the process starts
+    // while the window is still being built. Hosts that may never be seen
+    // start with nothing, and cost the page process no work.
+    enum class FirstPage { Blank, None };
+
+    explicit PreviewHost(QWidget *parent = nullptr, FirstPage first = FirstPage::Blank);
     ~PreviewHost() override;
 
     // Registers the preview URL scheme; main() calls it before it creates the
@@ -133,6 +139,7 @@ private:
     int m_serial = 0;
     bool m_showMessages = true;
     bool m_waitsWhileHidden = false;
+    bool m_backgroundPending = false;      // started with nothing: the background comes with the first page
     std::optional<Scroll> m_waitingScroll; // m_html was given while hidden, not yet loaded
     bool m_loading = false; // a navigation is under way
     QPoint m_rewriteScroll; // where a page replaced in place was scrolled to

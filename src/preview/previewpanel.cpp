@@ -14,13 +14,13 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_image = new QLabel(this);
+    m_image = new FramePicture(PreviewFrames::npcChat, this);
     m_image->setObjectName(QStringLiteral("npcChatFrame"));
     m_image->setGeometry(-3, -4, 358, 451);
-    m_image->setPixmap(PreviewFrames::npcChat());
 
-    m_browser = new PreviewHost(this);
-    // Hidden (the settings' default), the panel costs no page loads.
+    // Hidden (the settings' default), the panel costs no page loads; the
+    // preview window's chat page starts the engine.
+    m_browser = new PreviewHost(this, PreviewHost::FirstPage::None);
     m_browser->setWaitsWhileHidden(true);
     m_browser->setObjectName(QStringLiteral("npcChatBrowser"));
     m_browser->setGeometry(28, 50, 298, 362);

@@ -59,10 +59,9 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     layout->addWidget(m_pages, 1);
 
     QWidget *chat = makePage(QStringLiteral("npcChatPage"), m_pages);
-    m_chatFrame = new QLabel(chat);
+    m_chatFrame = new FramePicture(PreviewFrames::npcChat, chat);
     m_chatFrame->setObjectName(QStringLiteral("npcChatFrame"));
     m_chatFrame->setGeometry(-1, 5, 358, 451);
-    m_chatFrame->setPixmap(PreviewFrames::npcChat());
     m_chatCaption = new QLabel(chat);
     m_chatCaption->setObjectName(QStringLiteral("npcChatCaption"));
     m_chatCaption->setGeometry(kChatCaptionRect);
@@ -74,6 +73,8 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     QPalette captionColours = m_chatCaption->palette();
     captionColours.setColor(QPalette::WindowText, QColor::fromRgb(Dialect::kWindowTitleRgb));
     m_chatCaption->setPalette(captionColours);
+    // The page the default settings show first: its empty page starts the
+    // engine's page process while the main window is being built.
     m_chatBrowser = new PreviewHost(chat);
     m_chatBrowser->setWaitsWhileHidden(true);
     m_chatBrowser->setObjectName(QStringLiteral("npcChatBrowser"));
@@ -81,11 +82,10 @@ PreviewWindow::PreviewWindow(EditorHost *host, QWidget *parent)
     m_pages->addWidget(chat);
 
     QWidget *board = makePage(QStringLiteral("boardPage"), m_pages);
-    m_boardFrame = new QLabel(board);
+    m_boardFrame = new FramePicture(PreviewFrames::board, board);
     m_boardFrame->setObjectName(QStringLiteral("boardFrame"));
     m_boardFrame->setGeometry(-29, -24, 890, 670);
-    m_boardFrame->setPixmap(PreviewFrames::board());
-    m_boardBrowser = new PreviewHost(board);
+    m_boardBrowser = new PreviewHost(board, PreviewHost::FirstPage::None);
     m_boardBrowser->setWaitsWhileHidden(true);
     m_boardBrowser->setObjectName(QStringLiteral("boardBrowser"));
     m_boardBrowser->setGeometry(24, 77, 775, 516);

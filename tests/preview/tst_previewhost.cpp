@@ -1,6 +1,7 @@
 // The preview host in a real browser: clicks on marked links, the page look,
 // safety (no page script, no network), pictures, size and context menus.
 #include "common/programfolder.h"
+#include "dialect/clientcolours.h"
 #include "preview/previewoptions.h"
 #include "preview/previewprofile.h"
 #include "preview/previewtransform.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void init();
     void cleanupTestCase();
     void opensBlankPageWithLook();
+    void startsWithNothingUntilItsFirstPage();
     void hostGoneWhileThePageAnswers();
     void templateLinkShowsActionBox();
     void clickedActionsShowAsWritten_data();
@@ -155,6 +157,21 @@ void TestPreviewHost::opensBlankPageWithLook()
     // The empty page asks for nothing it may not load (the preview's fonts).
     for (const QString &message : std::as_const(g_browserMessages))
         QVERIFY2(!message.contains(QLatin1StringView("Not allowed to load")), qPrintable(message));
+}
+
+// A host that may never be seen loads nothing, not even the empty page, and
+// comes up on the client's background when it gets its first page.
+void TestPreviewHost::startsWithNothingUntilItsFirstPage()
+{
+    PreviewHost host(nullptr, PreviewHost::FirstPage::None);
+    QSignalSpy spy(&host, &PreviewHost::documentComplete);
+    QVERIFY(host.url().isEmpty());
+    QCOMPARE(spy.count(), 0);
+    host.showHtml(QStringLiteral("<html><body>x</body></html>"));
+    QVERIFY(spy.wait(20000));
+    QCOMPARE(host.url().scheme(), QStringLiteral("dravik"));
+    QCOMPARE(host.page()->backgroundColor(), QColor::fromRgb(Dialect::kPageBackgroundRgb));
+    QCOMPARE(spy.count(), 1);
 }
 
 // A host deleted while its page still owes it answers (a page replaced in

@@ -104,10 +104,18 @@ void TestPreviewWindow::layout()
              QStringLiteral("npcChatPage"));
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("boardBrowser"))->parentWidget()->objectName(),
              QStringLiteral("boardPage"));
-    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("npcChatFrame"))->pixmap().isNull());
-    QVERIFY(!form.findChild<QLabel *>(QStringLiteral("boardFrame"))->pixmap().isNull());
     QCOMPARE(form.activePage(), PreviewWindow::NpcChatPage);
     QCOMPARE(form.geometry(), expectedGeometry(362, 509)); // placed while still hidden
+
+    // The frames' pictures are read as their pages are first shown.
+    auto *chatFrame = form.findChild<QLabel *>(QStringLiteral("npcChatFrame"));
+    auto *boardFrame = form.findChild<QLabel *>(QStringLiteral("boardFrame"));
+    QVERIFY(chatFrame->pixmap().isNull());
+    form.show();
+    QVERIFY(!chatFrame->pixmap().isNull());
+    QVERIFY(boardFrame->pixmap().isNull());
+    form.toggleCommunityPreview();
+    QVERIFY(!boardFrame->pixmap().isNull());
 }
 
 // Keys: 1 = F11 (togglePreviewWindow), 2 = F12 (toggleCommunityPreview), x = close box.
@@ -211,8 +219,8 @@ void TestPreviewWindow::focusStepAfterLoad()
     PreviewWindow form(&host);
     QSignalSpy loads1(form.chatBrowser(), &PreviewHost::documentComplete);
     QSignalSpy loads2(form.boardBrowser(), &PreviewHost::documentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 0 && loads2.count() > 0, 20000); // about:blank
-    QCOMPARE(host.focusCalls, 0);                                              // main window hidden: nothing
+    QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 0, 20000); // about:blank
+    QCOMPARE(host.focusCalls, 0);                        // main window hidden: nothing
 
     host.window.show();
     form.togglePreviewWindow();
@@ -229,7 +237,7 @@ void TestPreviewWindow::focusStepAfterLoad()
     form.showHtml(QStringLiteral("<html><body>y</body></html>"));
     QTRY_VERIFY_WITH_TIMEOUT(loads1.count() > 2, 20000);
     QCOMPARE(host.focusCalls, 1);
-    QCOMPARE(loads2.count(), 1); // about:blank only
+    QCOMPARE(loads2.count(), 0); // the board, never shown, loaded nothing
 }
 
 void TestPreviewWindow::setHtmlFeedsBothPages()
@@ -284,9 +292,12 @@ void TestPreviewWindow::panelLayout()
     // Hidden (the settings' default), it loads no pages until it is shown.
     panel.showHtml(QStringLiteral("<html><body>x</body></html>"));
     QVERIFY(panel.browser()->hasWaitingPage());
+    auto *frame = panel.findChild<QLabel *>(QStringLiteral("npcChatFrame"));
+    QVERIFY(frame->pixmap().isNull()); // nor reads its frame
     panel.show();
     QVERIFY(!panel.browser()->hasWaitingPage());
     QCOMPARE(panel.browser()->html(), QStringLiteral("<html><body>x</body></html>"));
+    QVERIFY(!frame->pixmap().isNull());
 }
 
 DRAVIK_WEB_TEST_MAIN(TestPreviewWindow)
