@@ -121,11 +121,10 @@ MainWindow::MainWindow(const QStringList &arguments, const QString &clientFolder
             [this](int tab) { setCurrentPage(pageIndexOf(editorOfTab(tab))); });
     connect(m_documentTabs, &QTabBar::tabCloseRequested, this,
             [this](int tab) { closePage(pageIndexOf(editorOfTab(tab))); });
-    // The tool windows, created hidden: multisell, link, gallery, TODO list.
+    // The tool windows, created hidden: multisell, link, TODO list. The
+    // gallery, the costliest to build, is made when first asked for.
     m_multisellWindow = new MultisellWindow();
     m_linkWindow = new LinkWindow(this);
-    m_imageGallery = new ImageGallery(this);
-    m_imageGallery->setClient(m_client);
     m_aboutDialog = new AboutDialog(this);
     m_findInFiles = new FindInFilesWindow(this);
     m_findInFiles->setUnsavedChangesCheck([this](const QString &path) {

@@ -84,7 +84,7 @@ public:
     SearchController *search() const { return m_search; }
     MultisellWindow *multisellWindow() const { return m_multisellWindow; }
     LinkWindow *linkWindow() const { return m_linkWindow; }
-    ImageGallery *imageGallery() const { return m_imageGallery; }
+    ImageGallery *imageGallery(); // made when first asked for
     FindInFilesWindow *findInFilesWindow() const { return m_findInFiles; }
     FolderPanel *folderPanel() const { return m_folderPanel; }
     DatapackIndex *datapack() const { return m_datapack; }

@@ -33,9 +33,18 @@ void MainWindow::attachToolWindows()
 {
     ToolWindowOwner::attach(m_multisellWindow, this);
     ToolWindowOwner::attach(m_linkWindow, this);
-    ToolWindowOwner::attach(m_imageGallery, this);
     ToolWindowOwner::attach(m_todoWindow, this);
     ToolWindowOwner::attach(m_findInFiles, this);
+}
+
+ImageGallery *MainWindow::imageGallery()
+{
+    if (!m_imageGallery) {
+        m_imageGallery = new ImageGallery(this);
+        m_imageGallery->setClient(m_client);
+        ToolWindowOwner::attach(m_imageGallery, this);
+    }
+    return m_imageGallery;
 }
 
 void MainWindow::shareShortcutsWithPreview()

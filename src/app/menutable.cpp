@@ -106,7 +106,7 @@ const std::vector<MenuTable::Entry> MenuTable::kEntries = {
     {1, "bypassMenu", "Bypass", "", 0},
     {2, "insertLink", "Link, bypass or action...", "Ctrl+L", 0, [](MainWindow &w) { w.m_linkWindow->showWindow(); }},
     {1, "imagesMenu", "Images", "", 0},
-    {2, "insertImage", "From gallery...", "Ctrl+I", 0, [](MainWindow &w) { w.m_imageGallery->showWindow(); }, nullptr, {81, "Image", "image"}},
+    {2, "insertImage", "From gallery...", "Ctrl+I", 0, [](MainWindow &w) { w.imageGallery()->showWindow(); }, nullptr, {81, "Image", "image"}},
     {1, "tablesMenu", "Tables", "", 0},
     {2, "tableGenerator", "Table generator...", "", Disabled},
     {1, "stylesMenu", "Styles", "", 0},

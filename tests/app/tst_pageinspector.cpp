@@ -10,7 +10,10 @@
 #include "preview/previewpanel.h"
 #include "preview/webtestsupport.h"
 #include "testclientfolder.h"
+#include "tools/imagegallery.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -327,6 +330,22 @@ private Q_SLOTS:
         form->refreshPreview();
         QTRY_COMPARE_WITH_TIMEOUT(panel->topLevelItemCount(), 1, 6000);
         QVERIFY(panel->topLevelItem(0)->text(2).contains(u"The client has no texture \"Interface.Nope\""));
+
+        // The gallery, made when first asked for, shows the same client.
+        const auto galleries = [] {
+            return std::ranges::count_if(QApplication::topLevelWidgets(), [](const QWidget *w) {
+                return qobject_cast<const ImageGallery *>(w);
+            });
+        };
+        QCOMPARE(galleries(), 0);
+        form->action("insertImage")->trigger();
+        ImageGallery *gallery = form->imageGallery();
+        QVERIFY(gallery->isVisible());
+        auto *packages = gallery->findChild<QComboBox *>(QStringLiteral("clientLibraryList"));
+        QVERIFY(packages);
+        QVERIFY(packages->findText(QStringLiteral("L2UI_CT1")) >= 0);
+        QCOMPARE(galleries(), 1);
+        gallery->hide();
     }
 
     void completion()
