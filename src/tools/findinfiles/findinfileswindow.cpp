@@ -160,7 +160,10 @@ void FindInFilesWindow::buildForm()
 
     connect(browse, &QPushButton::clicked, this, &FindInFilesWindow::chooseFolder);
     connect(m_find, &QPushButton::clicked, this, &FindInFilesWindow::find);
-    connect(m_search, &QLineEdit::returnPressed, this, &FindInFilesWindow::find);
+    // Enter in any field searches, as the default button says; replacing
+    // takes its own button.
+    for (QLineEdit *field : {m_folder, m_search, m_replace, m_fileNames})
+        connect(field, &QLineEdit::returnPressed, this, &FindInFilesWindow::find);
     connect(m_stop, &QPushButton::clicked, this, &FindInFilesWindow::stop);
     connect(m_replaceButton, &QPushButton::clicked, this, &FindInFilesWindow::replaceInFiles);
     connect(m_undoButton, &QPushButton::clicked, this, &FindInFilesWindow::undoReplace);

@@ -163,6 +163,30 @@ private Q_SLOTS:
             QVERIFY(window->statusLabel()->text().startsWith("Nothing found"));
     }
 
+    // Enter searches from every field, as the window's default button
+    // says, and never replaces.
+    void enterInAnyFieldSearches_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("folder") << "findInFilesFolder";
+        QTest::newRow("find what") << "findInFilesText";
+        QTest::newRow("replace with") << "findInFilesReplaceText";
+        QTest::newRow("file names") << "findInFilesFileNames";
+    }
+    void enterInAnyFieldSearches()
+    {
+        QFETCH(QString, field);
+        auto window = windowOverFixture();
+        window->findChild<QLineEdit *>("findInFilesText")->setText("foo");
+        window->findChild<QLineEdit *>("findInFilesReplaceText")->setText("baz");
+        auto *edit = window->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 20000);
+        QCOMPARE(fileRows(*window), QStringList({"a.htm (4)", "npc/b.html (1)"}));
+        QCOMPARE(read(m_root + "/npc/b.html"), QByteArray("x = foo;\nnothing\n"));
+    }
+
     void wholeWordCountsOccurrencesNotLines()
     {
         auto window = windowOverFixture();
