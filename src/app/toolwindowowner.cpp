@@ -1,6 +1,7 @@
 #include "toolwindowowner.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -44,9 +45,20 @@ void ToolWindowOwner::apply()
 
 bool ToolWindowOwner::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != m_toolWindow)
+        return QObject::eventFilter(watched, event);
     // The show event comes after the native window was created and before it
     // is mapped, so the window manager sees the owner from the start.
-    if (watched == m_toolWindow && event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show)
         apply();
+    // Escape closes the window, as it closes a dialog: only when no control
+    // inside took the key first (an open cell editor, a list that pops up).
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            m_toolWindow->close();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -9,7 +9,8 @@ class QWidget;
 // making it a child of it: the window manager then keeps the tool window
 // above the owner, also when the owner is raised. The tool window keeps its
 // own life time and object tree. A plain window is made a dialog (keeping
-// its title bar buttons), the kind of window that can have an owner.
+// its title bar buttons), the kind of window that can have an owner; and
+// like a dialog, it closes with Escape.
 class ToolWindowOwner : public QObject
 {
     Q_OBJECT
