@@ -29,10 +29,12 @@ private:
 };
 
 // A browser that shows a preview page: opens about:blank when created (or
-// waits for its first page, on the client's background), loads pages from memory (any size), gives every
-// loaded page the client's look, shows the action of a clicked action link or button instead of following it,
-// keeps the scroll position from one page to the next (pages after the first replace the document in place),
-// and never shows a context menu. The owner sets the objectName.
+// waits for its first page, on the client's background), loads pages from
+// memory (any size), gives every loaded page the client's look, shows the
+// action of a clicked action link or button instead of following it, keeps
+// the scroll position from one page to the next (pages after the first
+// replace the document in place), and never shows a context menu. The owner
+// sets the objectName.
 class PreviewHost : public QWebEngineView
 {
     Q_OBJECT
