@@ -589,12 +589,9 @@ private Q_SLOTS:
             auto *dialog = qobject_cast<PreviewSettingsDialog *>(d);
             QTRY_VERIFY(!dialog->isSearching());
             QCOMPARE(dialog->foundClientFolders(), QStringList());
-            auto *status = d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"));
-            QVERIFY(status->text().contains(u"No game client"));
-            // The note, longer than the one while searching, wraps to more
-            // lines; the rows below leave room for them.
-            QTRY_VERIFY(status->height() >= status->heightForWidth(status->width()));
-            QVERIFY(status->mapTo(d, QPoint(0, status->height())).y() <= folder->mapTo(d, QPoint()).y());
+            QVERIFY(d->findChild<QLabel *>(QStringLiteral("clientFolderStatus"))
+                        ->text()
+                        .contains(u"No game client"));
             QCOMPARE(delay->minimum(), 0.3);
             QCOMPARE(delay->maximum(), 5.0);
             // a folder that does not exist is refused with a message, the dialog stays

@@ -130,7 +130,8 @@ PreviewSettingsDialog::PreviewSettingsDialog(const QString &clientFolder, const 
 void PreviewSettingsDialog::searchForClient()
 {
     m_searching = true;
-    showClientStatus(QStringLiteral("Looking for the game client in the Wine prefixes..."));
+    m_clientStatus->setText(QStringLiteral("Looking for the game client in the Wine prefixes..."));
+    m_clientStatus->show();
     const QString home = QDir::homePath();
     const QString winePrefix = qEnvironmentVariable("WINEPREFIX");
     auto found = std::make_shared<QStringList>();
@@ -151,34 +152,19 @@ void PreviewSettingsDialog::offerFoundClients(const QStringList &found)
         m_clientFolder->addItem(QDir::toNativeSeparators(folder));
     m_clientFolder->setEditText(typed);
     if (found.isEmpty()) {
-        showClientStatus(QStringLiteral(
+        m_clientStatus->setText(QStringLiteral(
             "No game client was found in the usual Wine prefixes: name its folder with Browse..."));
     } else {
         // The first one found is offered; the user may keep it, pick another
         // from the list or name their own.
         if (m_clientFolder->currentText().trimmed().isEmpty())
             m_clientFolder->setCurrentIndex(0);
-        showClientStatus(
+        m_clientStatus->setText(
             found.size() == 1
                 ? QStringLiteral("Found the game client in a Wine prefix.")
                 : QStringLiteral("Found %1 game clients: choose one from the list.").arg(found.size()));
     }
     Q_EMIT clientSearchFinished();
-}
-
-void PreviewSettingsDialog::showClientStatus(const QString &text)
-{
-    m_clientStatus->setText(text);
-    m_clientStatus->show();
-    // A shown dialog keeps its size when a note wraps to more lines than
-    // the one before: the rows below would cover it.
-    if (!isVisible())
-        return;
-    layout()->activate();
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                     : layout()->totalSizeHint().height();
-    if (needed > height())
-        resize(width(), needed);
 }
 
 QString PreviewSettingsDialog::clientFolder() const

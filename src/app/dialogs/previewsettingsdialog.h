@@ -41,9 +41,6 @@ Q_SIGNALS:
 private:
     void searchForClient();
     void offerFoundClients(const QStringList &found);
-    // Shows the note under the client folder, the dialog growing to the
-    // lines it wraps to.
-    void showClientStatus(const QString &text);
 
     QComboBox *m_clientFolder;
     QLabel *m_clientStatus;
